@@ -1,0 +1,7 @@
+#include "about/about.h"
+
+namespace velistra {
+
+void ShowAboutWindow() {}
+
+}  // namespace velistra
