@@ -6,14 +6,12 @@
 
 namespace velistra {
 
-int DrawValue(RandomSource &source)
-{
+int DrawValue(RandomSource &source) {
     const double r = source.Next();
     return static_cast<int>(std::floor(r * 21.0 + 1.0));
 }
 
-std::optional<AnswerPosting> DrawAnswer(std::optional<int> selection, RandomSource &source)
-{
+std::optional<AnswerPosting> DrawAnswer(std::optional<int> selection, RandomSource &source) {
     // The draw comes first: a press with nothing selected still uses up one value.
     const int draw = DrawValue(source);
     if (!selection) {

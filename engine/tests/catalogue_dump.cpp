@@ -1,12 +1,11 @@
-// Writes every question caption and every distinct answer text, one a line.
+// Writes every distinct answer text, one a line.
 #include <iostream>
 #include <set>
 #include <string_view>
 
 #include "engine/catalogue.h"
 
-int main()
-{
+int main() {
     std::set<const char *> printed;
     for (int q = velistra::kFirstQuestion; q <= velistra::kLastQuestion; ++q) {
         for (int d = velistra::kFirstDraw; d <= velistra::kLastDraw; ++d) {

@@ -17,13 +17,11 @@ using velistra::AnswerText;
 using velistra::QuestionCaption;
 using Key = std::pair<int, int>;  // (question, draw value)
 
-std::string Name(Key key)
-{
+std::string Name(Key key) {
     return "(" + std::to_string(key.first) + ", " + std::to_string(key.second) + ")";
 }
 
-std::vector<Key> AllKeys()
-{
+std::vector<Key> AllKeys() {
     std::vector<Key> keys;
     for (int q = velistra::kFirstQuestion; q <= velistra::kLastQuestion; ++q) {
         for (int d = velistra::kFirstDraw; d <= velistra::kLastDraw; ++d) {
@@ -35,12 +33,15 @@ std::vector<Key> AllKeys()
 
 // Decodes UTF-8; an invalid sequence yields U+FFFD so that it fails the
 // character rule rather than passing unnoticed.
-std::u32string Decode(std::string_view s)
-{
+std::u32string Decode(std::string_view s) {
     std::u32string out;
     for (size_t i = 0; i < s.size();) {
         const auto b = static_cast<unsigned char>(s[i]);
-        int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        int len = b < 0x80           ? 1
+                  : (b >> 5) == 0x6  ? 2
+                  : (b >> 4) == 0xE  ? 3
+                  : (b >> 3) == 0x1E ? 4
+                                     : 0;
         if (len == 0 || i + len > s.size()) {
             out.push_back(U'\uFFFD');
             ++i;
@@ -56,15 +57,14 @@ std::u32string Decode(std::string_view s)
     return out;
 }
 
-bool Allowed(char32_t c)
-{
+bool Allowed(char32_t c) {
     static const std::u32string kMarks = U" ',.:;!?/-<>\u00E0\u00E8\u00EC\u00F2\u00F9";
-    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || kMarks.find(c) != std::u32string::npos;
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') ||
+           kMarks.find(c) != std::u32string::npos;
 }
 
 // One entry per distinct stored text: the keys that refer to it.
-std::map<const char *, std::vector<Key>> ByAddress()
-{
+std::map<const char *, std::vector<Key>> ByAddress() {
     std::map<const char *, std::vector<Key>> stored;
     for (Key key : AllKeys()) {
         stored[AnswerText(key.first, key.second).data()].push_back(key);
@@ -72,13 +72,12 @@ std::map<const char *, std::vector<Key>> ByAddress()
     return stored;
 }
 
-const std::set<Key> kLeadingBlank = {{5, 10}, {5, 11}, {6, 2},  {6, 3},  {6, 10},
-                                     {6, 11}, {7, 2},  {7, 3},  {7, 10}, {7, 11}};
+const std::set<Key> kLeadingBlank = {{5, 10}, {5, 11}, {6, 2}, {6, 3},  {6, 10},
+                                     {6, 11}, {7, 2},  {7, 3}, {7, 10}, {7, 11}};
 const std::set<Key> kUnpunctuated = {{2, 1},   {6, 8},   {6, 9},   {14, 7},
                                      {15, 14}, {15, 17}, {20, 12}, {20, 17}};
 
-TEST(Catalogue, CaptionsAreExact)
-{
+TEST(Catalogue, CaptionsAreExact) {
     const std::vector<std::string_view> expected = {
         "Mi ama ?",
         "Mi nasconde qualcosa ?",
@@ -108,8 +107,7 @@ TEST(Catalogue, CaptionsAreExact)
     }
 }
 
-TEST(Catalogue, QuotedEntriesAreExact)
-{
+TEST(Catalogue, QuotedEntriesAreExact) {
     const std::map<Key, std::string_view> quoted = {
         {{0, 1}, "T'amerà molto presto, stanne certo/a, se affronterai la cosa a viso aperto."},
         {{1, 6}, "Il velo è fitto: ti nasconde tutto."},
@@ -125,8 +123,7 @@ TEST(Catalogue, QuotedEntriesAreExact)
     }
 }
 
-TEST(Catalogue, SharedEntriesReferToOneStoredText)
-{
+TEST(Catalogue, SharedEntriesReferToOneStoredText) {
     std::set<Key> shared;
     for (int d : {9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21}) {
         EXPECT_EQ(AnswerText(1, d).data(), AnswerText(0, d).data()) << Name({1, d});
@@ -145,14 +142,14 @@ TEST(Catalogue, SharedEntriesReferToOneStoredText)
         auto [it, inserted] = firstByText.emplace(text, key);
         if (!inserted) {
             EXPECT_TRUE(shared.count(key)) << Name(key) << " repeats " << Name(it->second);
-            EXPECT_EQ(it->second, (Key{0, key.second})) << Name(key) << " repeats " << Name(it->second);
+            EXPECT_EQ(it->second, (Key{0, key.second}))
+                << Name(key) << " repeats " << Name(it->second);
         }
     }
     EXPECT_EQ(firstByText.size(), 428u);
 }
 
-TEST(Catalogue, EveryEntryKeepsTheTextRules)
-{
+TEST(Catalogue, EveryEntryKeepsTheTextRules) {
     for (Key key : AllKeys()) {
         const std::string_view text = AnswerText(key.first, key.second);
         const std::u32string cps = Decode(text);
@@ -174,8 +171,7 @@ TEST(Catalogue, EveryEntryKeepsTheTextRules)
     }
 }
 
-TEST(Catalogue, DistinctTextsHaveTheStatedProfile)
-{
+TEST(Catalogue, DistinctTextsHaveTheStatedProfile) {
     const auto stored = ByAddress();
     size_t codePoints = 0, fullStops = 0, bangs = 0, none = 0, velistra = 0;
     size_t doubledQuotes = 0, singleQuotes = 0;
@@ -189,7 +185,8 @@ TEST(Catalogue, DistinctTextsHaveTheStatedProfile)
         bangs += last == U'!';
         none += last != U'.' && last != U'!';
         velistra += text.find("Velistra") != std::string_view::npos;
-        doubledQuotes += text.find("<<") != std::string_view::npos && text.find(">>") != std::string_view::npos;
+        doubledQuotes +=
+            text.find("<<") != std::string_view::npos && text.find(">>") != std::string_view::npos;
         singleQuotes += text.find("< ") != std::string_view::npos;
         if (text.find('/') != std::string_view::npos) {
             slashed.push_back(text);
@@ -214,8 +211,7 @@ TEST(Catalogue, DistinctTextsHaveTheStatedProfile)
     EXPECT_TRUE(certo && piacuto);
 }
 
-TEST(Catalogue, LengthExtremesAreTheQuotedEntries)
-{
+TEST(Catalogue, LengthExtremesAreTheQuotedEntries) {
     size_t shortest = 1000, longest = 0;
     for (Key key : AllKeys()) {
         const size_t n = Decode(AnswerText(key.first, key.second)).size();
@@ -228,8 +224,7 @@ TEST(Catalogue, LengthExtremesAreTheQuotedEntries)
     EXPECT_EQ(Decode(AnswerText(17, 15)).size(), 83u);
 }
 
-TEST(Catalogue, NoQuestionRepeatsATextUnderTwoDrawValues)
-{
+TEST(Catalogue, NoQuestionRepeatsATextUnderTwoDrawValues) {
     for (int q = 0; q < velistra::kQuestionCount; ++q) {
         std::set<std::string_view> texts;
         for (int d = velistra::kFirstDraw; d <= velistra::kLastDraw; ++d) {

@@ -16,8 +16,7 @@ using velistra::DrawValue;
 class ScriptedSource : public velistra::RandomSource {
 public:
     ScriptedSource(std::initializer_list<double> values) : m_values(values) {}
-    double Next() override
-    {
+    double Next() override {
         ++m_taken;
         const double r = m_values.front();
         m_values.pop_front();
@@ -37,23 +36,21 @@ struct DrawCase {
 
 class DrawValueTest : public testing::TestWithParam<DrawCase> {};
 
-TEST_P(DrawValueTest, FloorOfRTimes21PlusOne)
-{
+TEST_P(DrawValueTest, FloorOfRTimes21PlusOne) {
     ScriptedSource source{GetParam().r};
     EXPECT_EQ(DrawValue(source), GetParam().draw);
     EXPECT_EQ(source.taken(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boundaries, DrawValueTest,
-    testing::Values(DrawCase{0.0, 1}, DrawCase{0.5, 11}, DrawCase{0.999, 21},
-                    DrawCase{std::nextafter(1.0, 0.0), 21},
-                    DrawCase{std::nextafter(1.0 / 21.0, 0.0), 1}, DrawCase{1.0 / 21.0, 2},
-                    DrawCase{20.0 / 21.0, 21}, DrawCase{std::nextafter(20.0 / 21.0, 0.0), 20},
-                    DrawCase{std::numeric_limits<double>::denorm_min(), 1}));
+INSTANTIATE_TEST_SUITE_P(Boundaries, DrawValueTest,
+                         testing::Values(DrawCase{0.0, 1}, DrawCase{0.5, 11}, DrawCase{0.999, 21},
+                                         DrawCase{std::nextafter(1.0, 0.0), 21},
+                                         DrawCase{std::nextafter(1.0 / 21.0, 0.0), 1},
+                                         DrawCase{1.0 / 21.0, 2}, DrawCase{20.0 / 21.0, 21},
+                                         DrawCase{std::nextafter(20.0 / 21.0, 0.0), 20},
+                                         DrawCase{std::numeric_limits<double>::denorm_min(), 1}));
 
-TEST(DrawAnswer, NoSelectionConsumesOneValueAndYieldsNothing)
-{
+TEST(DrawAnswer, NoSelectionConsumesOneValueAndYieldsNothing) {
     ScriptedSource source{0.3, 0.5};
     EXPECT_FALSE(DrawAnswer(std::nullopt, source).has_value());
     EXPECT_EQ(source.taken(), 1);
@@ -65,8 +62,7 @@ TEST(DrawAnswer, NoSelectionConsumesOneValueAndYieldsNothing)
     EXPECT_EQ(posting->Text, velistra::AnswerText(4, 11));
 }
 
-TEST(DrawAnswer, EveryDrawOfEveryQuestionPostsIntoThatQuestionsSlot)
-{
+TEST(DrawAnswer, EveryDrawOfEveryQuestionPostsIntoThatQuestionsSlot) {
     for (int q = velistra::kFirstQuestion; q <= velistra::kLastQuestion; ++q) {
         for (int d = velistra::kFirstDraw; d <= velistra::kLastDraw; ++d) {
             // The middle of the interval of r that draws d.

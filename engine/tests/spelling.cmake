@@ -1,5 +1,6 @@
 # Runs the Italian hunspell dictionary over every answer text; fails on any
 # word that is neither in the dictionary nor in known_words.txt.
+cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${DUMP} OUTPUT_VARIABLE texts COMMAND_ERROR_IS_FATAL ANY)
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/catalogue_texts.txt "${texts}")
 execute_process(
