@@ -1,0 +1,91 @@
+#include "ui/toolkit.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+
+#include "ui/program_identity.h"
+#include "ui/program_random.h"
+
+namespace velistra {
+
+namespace {
+
+ProgramExit &CurrentProgramExit() {
+    static ProgramExit exit = [](int status) { QCoreApplication::exit(status); };
+    return exit;
+}
+
+}  // namespace
+
+QString ProgramTitle() {
+    return QStringLiteral(VELISTRA_TITLE_TEXT);
+}
+
+ProgramVersion TheProgramVersion() {
+    return ProgramVersion{VELISTRA_VERSION_MAJOR, VELISTRA_VERSION_MINOR,
+                          VELISTRA_VERSION_REVISION};
+}
+
+QString VersionText(ProgramVersion version) {
+    return QStringLiteral("Versione %1.%2.%3")
+        .arg(version.Major)
+        .arg(version.Minor)
+        .arg(version.Revision);
+}
+
+namespace detail {
+
+void AdoptWindow(QWidget *window) {
+    window->setAttribute(Qt::WA_DeleteOnClose, true);
+    // Qt leaves splash-screen and tool windows out of the last-window count;
+    // every window of this program counts.
+    window->setAttribute(Qt::WA_QuitOnClose, true);
+}
+
+bool IsUnloaded(const QWidget *window) {
+    // A closed window lingers until its deferred deletion runs and must not be
+    // shown again meanwhile. A window that has been shown and is hidden again
+    // was closed: nothing in the program hides a window any other way.
+    return window->testAttribute(Qt::WA_WState_ExplicitShowHide) && window->isHidden();
+}
+
+}  // namespace detail
+
+void UnloadWindow(QWidget *window) {
+    window->close();
+}
+
+void EndProgram() {
+    // hide() sends no close event, so no closing handler runs.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        window->hide();
+    }
+    CurrentProgramExit()(0);
+}
+
+ProgramExit ReplaceProgramExit(ProgramExit exit) {
+    return std::exchange(CurrentProgramExit(), std::move(exit));
+}
+
+void ShowMessage(const QString &text, QWidget *parent) {
+    QMessageBox box(QMessageBox::NoIcon, ProgramTitle(), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool LaunchProgram(const QString &path) {
+    return QProcess::startDetached(path, {});
+}
+
+bool FileExists(const QString &path) {
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.isFile() && !info.isHidden();
+}
+
+RandomSource &ProgramRandomSource() {
+    return TheProgramRandom();
+}
+
+}  // namespace velistra

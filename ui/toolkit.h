@@ -1,0 +1,111 @@
+// The toolkit layer: the few operations the windows ask of Qt, and nothing
+// more. Single-instance show and unload of a window kind, ending the program,
+// the program's title and version, a message box, launching a program, the
+// "file exists" test and the program's generator as the engine's RandomSource.
+// Windows never call Qt for these things themselves.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+namespace velistra {
+
+class RandomSource;
+
+// ---- Program identity (fixed at build time from the CMake project) ----------
+
+struct ProgramVersion {
+    std::uint16_t Major;
+    std::uint16_t Minor;
+    std::uint16_t Revision;
+};
+
+// "Velistra": shown by windows and borne by message boxes without a title.
+QString ProgramTitle();
+
+// The project's version numbers (major, minor, revision).
+ProgramVersion TheProgramVersion();
+
+// "Versione " + major + "." + minor + "." + revision, in decimal without
+// leading zeros or blanks, e.g. "Versione 1.0.0".
+QString VersionText(ProgramVersion version);
+
+// ---- Windows -----------------------------------------------------------------
+
+namespace detail {
+template <class W>
+QPointer<W> &InstanceOf() {
+    static QPointer<W> instance;
+    return instance;
+}
+// Makes `window` one of the program's windows: released when it closes, and
+// counted when Qt decides whether the last window has closed.
+void AdoptWindow(QWidget *window);
+// True when `window` was unloaded and only waits for its deferred deletion.
+bool IsUnloaded(const QWidget *window);
+}  // namespace detail
+
+// The open instance of window kind W, or nullptr when none is loaded.
+template <class W>
+W *OpenWindow() {
+    QPointer<W> &instance = detail::InstanceOf<W>();
+    return instance && !detail::IsUnloaded(instance) ? instance.data() : nullptr;
+}
+
+// Shows the one instance of window kind W, modeless and without an owner, and
+// returns it. When none is loaded, a new W is constructed from `args` (its
+// constructor is its load handler); otherwise the open one is shown and raised
+// and `args` are not used. Visible on return.
+template <class W, class... Args>
+W *ShowWindow(Args &&...args) {
+    QPointer<W> &instance = detail::InstanceOf<W>();
+    if (!OpenWindow<W>()) {
+        instance = new W(std::forward<Args>(args)...);
+        detail::AdoptWindow(instance);
+    }
+    W *window = instance.data();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+// Unloads a window: it closes and is released (deleted once the running
+// handler has returned). A later ShowWindow of its kind loads a fresh one.
+// The program ends when no window is left once the running handler returns.
+void UnloadWindow(QWidget *window);
+
+// Ends the program at once: every window disappears without any closing
+// handler running, and the event loop returns status 0 as soon as the running
+// handler has returned.
+void EndProgram();
+
+// What EndProgram() does after hiding the windows: QCoreApplication::exit by
+// default. Tests put a recorder here so that the test process lives on.
+// Returns the function it replaces.
+using ProgramExit = std::function<void(int status)>;
+ProgramExit ReplaceProgramExit(ProgramExit exit);
+
+// ---- Services ----------------------------------------------------------------
+
+// A modal message box with `text`, an OK button only, no icon, bearing the
+// program title. Returns when the user has dismissed it.
+void ShowMessage(const QString &text, QWidget *parent = nullptr);
+
+// Starts the program file `path` with no arguments and returns at once. No
+// shell is involved: the path is never split at blanks. False when it could
+// not be started.
+bool LaunchProgram(const QString &path);
+
+// True when `path` names an existing ordinary file that is not hidden
+// (directories and hidden files do not count).
+bool FileExists(const QString &path);
+
+// The program's one pseudo-random generator, never reseeded.
+RandomSource &ProgramRandomSource();
+
+}  // namespace velistra
