@@ -1,0 +1,114 @@
+// The system-information launcher behind the About window's "System Info..."
+// button: StartSysInfo looks for the system-information tool in two registry
+// locations and launches it, or shows one fixed message; GetKeyValue reads one
+// registry value as text. Plain C++ over injected platform services (a
+// registry, a file-existence test, a program launcher, a message box), so the
+// same logic runs against Windows' registry, the in-memory one and fakes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace velistra {
+
+// A registry key handle: one of the predefined roots below, or a handle that
+// Registry::OpenKey gave out.
+using RegistryKey = std::uintptr_t;
+inline constexpr RegistryKey kHkeyLocalMachine = 0x80000002;
+
+// Result codes as Windows returns them.
+using RegistryResult = std::int32_t;
+inline constexpr RegistryResult kErrorSuccess = 0;
+inline constexpr RegistryResult kErrorFileNotFound = 2;
+inline constexpr RegistryResult kErrorAccessDenied = 5;
+inline constexpr RegistryResult kErrorInvalidHandle = 6;
+inline constexpr RegistryResult kErrorMoreData = 234;
+
+// Registry type codes.
+inline constexpr std::uint32_t kRegSz = 1;
+inline constexpr std::uint32_t kRegExpandSz = 2;
+inline constexpr std::uint32_t kRegBinary = 3;
+inline constexpr std::uint32_t kRegDword = 4;
+
+// Access rights: KEY_READ is the standard read right with query value,
+// enumerate subkeys and notify.
+inline constexpr std::uint32_t kKeyQueryValue = 0x0001;
+inline constexpr std::uint32_t kKeyRead = 0x20019;
+
+// Every query reads into a buffer of this many bytes, all zero beforehand.
+inline constexpr std::size_t kValueBufferSize = 1024;
+using ValueBuffer = std::span<std::uint8_t, kValueBufferSize>;
+
+// The three registry operations that GetKeyValue calls, with the contract of
+// RegOpenKeyExA, RegQueryValueExA and RegCloseKey, and the platform's decoding
+// of ANSI bytes.
+class Registry {
+public:
+    virtual ~Registry() = default;
+
+    // Opens `name` below `root`. On kErrorSuccess `key` holds a handle that must
+    // be closed; on any other result `key` is not to be used.
+    virtual RegistryResult OpenKey(RegistryKey root, const std::string &name, std::uint32_t options,
+                                   std::uint32_t access, RegistryKey &key) = 0;
+
+    // Reads the value `valueName` of an open key into `data`. `size` goes in as
+    // the buffer's size; on kErrorSuccess it holds the number of bytes stored
+    // and `type` the value's type code. Data that does not fit gives
+    // kErrorMoreData.
+    virtual RegistryResult QueryValue(RegistryKey key, const std::string &valueName,
+                                      std::uint32_t &type, ValueBuffer data,
+                                      std::uint32_t &size) = 0;
+
+    virtual void CloseKey(RegistryKey key) = 0;
+
+    // Turns bytes in the system's ANSI code page into UTF-8 text.
+    virtual std::string TextFromAnsi(std::span<const std::uint8_t> bytes) const = 0;
+};
+
+// The registry of the platform the program runs on: Windows' own, or on other
+// systems an empty in-memory registry.
+Registry &PlatformRegistry();
+
+// How GetKeyValue ends: true or false as its callers read it, or an error that
+// leaves it at once and reaches StartSysInfo's trap.
+enum class KeyValueResult {
+    kRead,     // true: KeyVal holds the value as text
+    kNotRead,  // false: the key or value could not be read; KeyVal is empty
+    kError,    // zero bytes of data, or a number too long for 32 bits
+};
+
+// Reads the value `SubKeyRef` of the key `KeyName` below `KeyRoot` into
+// `KeyVal`: a REG_SZ value as its text without a terminating NUL, a REG_DWORD
+// value as unsigned decimal digits; a value of any other type leaves `KeyVal`
+// as it was. A key that it opened is closed whichever way it ends.
+KeyValueResult GetKeyValue(Registry &registry, const RegistryKey &KeyRoot,
+                           const std::string &KeyName, const std::string &SubKeyRef,
+                           std::string &KeyVal);
+
+// What StartSysInfo needs besides the registry.
+struct SysInfoServices {
+    // Whether `path` names an ordinary file; std::nullopt when the test itself
+    // fails (a malformed path, a drive that is not ready).
+    std::function<std::optional<bool>(const std::string &path)> FileExists;
+    // Starts the program file `program` as a separate process, with no
+    // arguments, in a normal window with the focus, and returns at once; false
+    // when it could not be started. `program` is a path, never a command line:
+    // it is neither split at blanks nor handed to a shell.
+    std::function<bool(const std::string &program)> LaunchProgram;
+    // A modal box with the text, an OK button and the program title.
+    std::function<void(const std::string &text)> ShowMessage;
+};
+
+inline constexpr const char *kSysInfoUnavailable =
+    "Le informazioni sul sistema non sono attualmente disponibili.";
+
+// Launches the system-information tool, or shows kSysInfoUnavailable when it
+// cannot be found or started. Every failure ends in that message; nothing is
+// passed back to the caller.
+void StartSysInfo(Registry &registry, const SysInfoServices &services);
+
+}  // namespace velistra
