@@ -1,0 +1,159 @@
+#include "about/registry_memory.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+namespace velistra {
+
+namespace {
+
+constexpr RegistryKey kFirstPredefinedKey = 0x80000000;  // HKEY_CLASSES_ROOT
+constexpr RegistryKey kLastPredefinedKey = 0x80000006;   // HKEY_CURRENT_CONFIG
+
+// Flags that choose a registry view rather than asking for a right.
+constexpr std::uint32_t kKeyWow64Flags = 0x0100 | 0x0200;
+
+bool IsPredefined(RegistryKey key) {
+    return key >= kFirstPredefinedKey && key <= kLastPredefinedKey;
+}
+
+// Registry names compare without regard to case.
+std::string Folded(const std::string &name) {
+    std::string folded = name;
+    std::transform(folded.begin(), folded.end(), folded.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return folded;
+}
+
+std::string Joined(const std::string &parent, const std::string &child) {
+    if (parent.empty()) {
+        return child;
+    }
+    if (child.empty()) {
+        return parent;
+    }
+    return parent + '\\' + child;
+}
+
+// The Unicode characters of Windows-1252's bytes 0x80 to 0x9F.
+constexpr char32_t kWindows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+void AppendUtf8(std::string &out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+void MemoryRegistry::SetValue(RegistryKey root, const std::string &keyName,
+                              const std::string &valueName, std::uint32_t type,
+                              std::vector<std::uint8_t> data) {
+    CreateKey(root, keyName);
+    m_keys[{root, Folded(keyName)}].Values[Folded(valueName)] = Value{type, std::move(data)};
+}
+
+void MemoryRegistry::CreateKey(RegistryKey root, const std::string &keyName) {
+    std::string path;
+    std::size_t start = 0;
+    const std::string folded = Folded(keyName);
+    while (start <= folded.size()) {
+        const std::size_t end = std::min(folded.find('\\', start), folded.size());
+        path = Joined(path, folded.substr(start, end - start));
+        m_keys[{root, path}];
+        start = end + 1;
+    }
+}
+
+RegistryResult MemoryRegistry::OpenKey(RegistryKey root, const std::string &name,
+                                       std::uint32_t /*options*/, std::uint32_t access,
+                                       RegistryKey &key) {
+    Path parent;
+    if (IsPredefined(root)) {
+        parent = {root, ""};
+    } else if (const auto open = m_open.find(root); open != m_open.end()) {
+        parent = open->second;
+    } else {
+        return kErrorInvalidHandle;
+    }
+
+    const Path path{parent.first, Joined(parent.second, Folded(name))};
+    if (!path.second.empty() && !m_keys.contains(path)) {
+        return kErrorFileNotFound;
+    }
+    // What Windows grants a standard user below HKEY_LOCAL_MACHINE: reading.
+    if (path.first == kHkeyLocalMachine && (access & ~(kKeyRead | kKeyWow64Flags)) != 0) {
+        return kErrorAccessDenied;
+    }
+
+    key = m_nextHandle;
+    m_nextHandle += 4;
+    m_open.emplace(key, path);
+    return kErrorSuccess;
+}
+
+RegistryResult MemoryRegistry::QueryValue(RegistryKey key, const std::string &valueName,
+                                          std::uint32_t &type, ValueBuffer data,
+                                          std::uint32_t &size) {
+    Path path;
+    if (IsPredefined(key)) {
+        path = {key, ""};
+    } else if (const auto open = m_open.find(key); open != m_open.end()) {
+        path = open->second;
+    } else {
+        return kErrorInvalidHandle;
+    }
+
+    const auto stored = m_keys.find(path);
+    if (stored == m_keys.end()) {
+        return kErrorFileNotFound;
+    }
+    const auto value = stored->second.Values.find(Folded(valueName));
+    if (value == stored->second.Values.end()) {
+        return kErrorFileNotFound;
+    }
+
+    const std::vector<std::uint8_t> &bytes = value->second.Data;
+    type = value->second.Type;
+    if (bytes.size() > size || bytes.size() > data.size()) {
+        size = static_cast<std::uint32_t>(bytes.size());
+        return kErrorMoreData;
+    }
+    std::copy(bytes.begin(), bytes.end(), data.begin());
+    size = static_cast<std::uint32_t>(bytes.size());
+    return kErrorSuccess;
+}
+
+void MemoryRegistry::CloseKey(RegistryKey key) {
+    m_open.erase(key);
+}
+
+std::string MemoryRegistry::TextFromAnsi(std::span<const std::uint8_t> bytes) const {
+    std::string text;
+    text.reserve(bytes.size());
+    for (const std::uint8_t byte : bytes) {
+        AppendUtf8(text, byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80]
+                                                     : static_cast<char32_t>(byte));
+    }
+    return text;
+}
+
+// The program's registry on this system: nothing is registered in it.
+Registry &PlatformRegistry() {
+    static MemoryRegistry registry;
+    return registry;
+}
+
+}  // namespace velistra

@@ -1,0 +1,53 @@
+// The registry of systems other than Windows: keys and values held in memory,
+// with the result codes, sizes and access rules of Windows' registry for a
+// standard user. The program's own instance stays empty, so there the
+// system-information tool is never found; tests fill their own.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "about/sysinfo.h"
+
+namespace velistra {
+
+class MemoryRegistry final : public Registry {
+public:
+    // Stores a value, creating its key (and the keys above it) when missing.
+    void SetValue(RegistryKey root, const std::string &keyName, const std::string &valueName,
+                  std::uint32_t type, std::vector<std::uint8_t> data);
+    // Creates a key with no values.
+    void CreateKey(RegistryKey root, const std::string &keyName);
+
+    // Keys opened and not closed yet.
+    std::size_t OpenKeyCount() const { return m_open.size(); }
+
+    RegistryResult OpenKey(RegistryKey root, const std::string &name, std::uint32_t options,
+                           std::uint32_t access, RegistryKey &key) override;
+    RegistryResult QueryValue(RegistryKey key, const std::string &valueName, std::uint32_t &type,
+                              ValueBuffer data, std::uint32_t &size) override;
+    void CloseKey(RegistryKey key) override;
+    // Windows-1252, byte for byte; its five unassigned bytes become the C1
+    // controls of the same number, as Windows decodes them.
+    std::string TextFromAnsi(std::span<const std::uint8_t> bytes) const override;
+
+private:
+    struct Value {
+        std::uint32_t Type;
+        std::vector<std::uint8_t> Data;
+    };
+    struct Key {
+        std::map<std::string, Value> Values;  // by lower-case name
+    };
+    // Keys by root and lower-case path without surrounding backslashes.
+    using Path = std::pair<RegistryKey, std::string>;
+
+    std::map<Path, Key> m_keys;
+    std::map<RegistryKey, Path> m_open;  // handle -> key it was opened on
+    RegistryKey m_nextHandle = 0x1000;
+};
+
+}  // namespace velistra
