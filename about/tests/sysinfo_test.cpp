@@ -1,0 +1,457 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "about/registry_memory.h"
+#include "about/sysinfo.h"
+#include "about/tests/launcher_fakes.h"
+
+namespace {
+
+using velistra::GetKeyValue;
+using velistra::KeyValueResult;
+using velistra::kHkeyLocalMachine;
+using velistra::MemoryRegistry;
+using velistra::fakes::RecordingRegistry;
+using velistra::fakes::RecordingServices;
+using Bytes = std::vector<std::uint8_t>;
+
+const std::string kLocation1 = "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO";
+const std::string kLocation2 = "SOFTWARE\\Microsoft\\Shared Tools Location";
+const std::string kTool = "C:\\Program Files\\Common Files\\Microsoft Shared\\MSInfo\\msinfo32.exe";
+const std::string kFolder = "C:\\Program Files\\Common Files\\Microsoft Shared\\MSInfo";
+const std::string kFolderTool = kFolder + "\\MSINFO32.EXE";
+const char *const kMessage = "Le informazioni sul sistema non sono attualmente disponibili.";
+
+Bytes Text(const std::string &text)  // as stored, without a terminating NUL
+{
+    return Bytes(text.begin(), text.end());
+}
+
+Bytes TextWithNul(const std::string &text) {
+    Bytes bytes = Text(text);
+    bytes.push_back(0);
+    return bytes;
+}
+
+Bytes Dword(std::uint32_t value) {
+    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+            static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+}
+
+struct StoredValue {
+    std::string Key;
+    std::string Name;
+    std::uint32_t Type;
+    Bytes Data;
+};
+
+StoredValue Location1(std::uint32_t type, Bytes data) {
+    return {kLocation1, "PATH", type, std::move(data)};
+}
+
+StoredValue Location2(std::uint32_t type, Bytes data) {
+    return {kLocation2, "MSINFO", type, std::move(data)};
+}
+
+// ---- StartSysInfo ---------------------------------------------------------
+
+struct StartCase {
+    const char *Name;
+    std::vector<StoredValue> Values;
+    std::vector<std::string> Files;     // ordinary files that exist
+    std::vector<std::string> Programs;  // paths that start when launched
+    bool FileTestFails;
+    // What must happen:
+    std::vector<std::string> Opened;  // keys opened (or tried), in order
+    std::vector<std::string> FileTests;
+    std::vector<std::string> Launches;
+    bool Message;
+};
+
+std::ostream &operator<<(std::ostream &out, const StartCase &c) {
+    return out << c.Name;
+}
+
+class StartSysInfoTest : public testing::TestWithParam<StartCase> {};
+
+TEST_P(StartSysInfoTest, LaunchesOrShowsTheMessage) {
+    const StartCase &c = GetParam();
+    MemoryRegistry memory;
+    memory.CreateKey(kHkeyLocalMachine, "SOFTWARE\\Microsoft");
+    for (const StoredValue &value : c.Values) {
+        memory.SetValue(kHkeyLocalMachine, value.Key, value.Name, value.Type, value.Data);
+    }
+    RecordingRegistry registry(memory);
+    RecordingServices services;
+    services.Files.insert(c.Files.begin(), c.Files.end());
+    services.Programs.insert(c.Programs.begin(), c.Programs.end());
+    services.FileTestFails = c.FileTestFails;
+
+    velistra::StartSysInfo(registry, services.Services());
+
+    EXPECT_EQ(registry.OpenedNames(), c.Opened);
+    for (const velistra::fakes::OpenCall &open : registry.Opens()) {
+        EXPECT_EQ(open.Root, kHkeyLocalMachine) << open.Name;
+        EXPECT_EQ(open.Options, 0u) << open.Name;
+        EXPECT_EQ(open.Access, 0x20019u) << open.Name << ": read access only";
+    }
+    EXPECT_EQ(registry.KeysLeftOpen(), 0u);
+    EXPECT_EQ(memory.OpenKeyCount(), 0u);
+    EXPECT_EQ(registry.StrayCalls(), 0);
+    EXPECT_EQ(services.FileTests, c.FileTests);
+    EXPECT_EQ(services.Launches, c.Launches);
+    if (c.Message) {
+        EXPECT_EQ(services.Messages, std::vector<std::string>{kMessage});
+    } else {
+        EXPECT_TRUE(services.Messages.empty());
+    }
+}
+
+const Bytes kTooLong(1025, 'x');
+const std::string kLongest(1024, 'p');  // fills the buffer, no NUL
+
+INSTANTIATE_TEST_SUITE_P(
+    Locations, StartSysInfoTest,
+    testing::Values(
+        // The tool lies under "C:\Program Files\...": only a read-only open of
+        // the key below HKEY_LOCAL_MACHINE is granted, and the path is launched
+        // whole as the program.
+        StartCase{"Location1Launched",
+                  {Location1(velistra::kRegSz, TextWithNul(kTool)),
+                   Location2(velistra::kRegSz, TextWithNul(kFolder))},
+                  {kFolderTool},
+                  {kTool, kFolderTool},
+                  false,
+                  {kLocation1},
+                  {},
+                  {kTool},
+                  false},
+        StartCase{"Location1NamesNoProgram",
+                  {Location1(velistra::kRegSz, TextWithNul("C:\\Nowhere\\msinfo32.exe")),
+                   Location2(velistra::kRegSz, TextWithNul(kFolder))},
+                  {kFolderTool},
+                  {kFolderTool},
+                  false,
+                  {kLocation1},
+                  {},
+                  {"C:\\Nowhere\\msinfo32.exe"},
+                  true},
+        StartCase{"Location2FolderWithTool",
+                  {Location2(velistra::kRegSz, TextWithNul(kFolder))},
+                  {kFolderTool},
+                  {kFolderTool},
+                  false,
+                  {kLocation1, kLocation2},
+                  {kFolderTool},
+                  {kFolderTool},
+                  false},
+        StartCase{"Location2FolderWithoutTool",
+                  {Location2(velistra::kRegSz, TextWithNul(kFolder))},
+                  {},
+                  {kFolderTool},
+                  false,
+                  {kLocation1, kLocation2},
+                  {kFolderTool},
+                  {},
+                  true},
+        StartCase{"Location1KeyWithoutValue",
+                  {{kLocation1, "OTHER", velistra::kRegSz, TextWithNul(kTool)},
+                   Location2(velistra::kRegSz, TextWithNul(kFolder))},
+                  {kFolderTool},
+                  {kFolderTool},
+                  false,
+                  {kLocation1, kLocation2},
+                  {kFolderTool},
+                  {kFolderTool},
+                  false},
+        StartCase{"NeitherLocation", {}, {}, {}, false, {kLocation1, kLocation2}, {}, {}, true},
+        StartCase{"TextWithoutNul",
+                  {Location1(velistra::kRegSz, Text(kTool))},
+                  {},
+                  {kTool},
+                  false,
+                  {kLocation1},
+                  {},
+                  {kTool},
+                  false},
+        StartCase{"TextFillingTheBuffer",
+                  {Location1(velistra::kRegSz, Text(kLongest))},
+                  {},
+                  {kLongest},
+                  false,
+                  {kLocation1},
+                  {},
+                  {kLongest},
+                  false},
+        StartCase{"AnsiTextDecoded",
+                  {Location1(velistra::kRegSz, TextWithNul("C:\\Perch\xE8\\msinfo32.exe"))},
+                  {},
+                  {"C:\\Perch\u00E8\\msinfo32.exe"},
+                  false,
+                  {kLocation1},
+                  {},
+                  {"C:\\Perch\u00E8\\msinfo32.exe"},
+                  false},
+        StartCase{
+            "Location1OnlyNulLaunchesEmptyPath",
+            {Location1(velistra::kRegSz, {0}), Location2(velistra::kRegSz, TextWithNul(kFolder))},
+            {kFolderTool},
+            {kFolderTool},
+            false,
+            {kLocation1},
+            {},
+            {""},
+            true},
+        StartCase{
+            "Location1ZeroBytes",
+            {Location1(velistra::kRegSz, {}), Location2(velistra::kRegSz, TextWithNul(kFolder))},
+            {kFolderTool},
+            {kFolderTool},
+            false,
+            {kLocation1},
+            {},
+            {},
+            true},
+        StartCase{"Location2ZeroBytes",
+                  {Location2(velistra::kRegSz, {})},
+                  {kFolderTool},
+                  {kFolderTool},
+                  false,
+                  {kLocation1, kLocation2},
+                  {},
+                  {},
+                  true},
+        StartCase{"Location1TooLongForTheBuffer",
+                  {Location1(velistra::kRegSz, kTooLong),
+                   Location2(velistra::kRegSz, TextWithNul(kFolder))},
+                  {kFolderTool},
+                  {kFolderTool},
+                  false,
+                  {kLocation1, kLocation2},
+                  {kFolderTool},
+                  {kFolderTool},
+                  false},
+        StartCase{"Location1OtherType",
+                  {Location1(velistra::kRegExpandSz, TextWithNul(kTool)),
+                   Location2(velistra::kRegSz, TextWithNul(kFolder))},
+                  {kFolderTool},
+                  {kTool, kFolderTool},
+                  false,
+                  {kLocation1},
+                  {},
+                  {""},
+                  true},
+        // A number too long for 32 bits is an error inside the trap: the
+        // message, and location 2 is not tried.
+        StartCase{"Location1DwordTooLong",
+                  {Location1(velistra::kRegDword, Bytes(8, 0xFF)),
+                   Location2(velistra::kRegSz, TextWithNul(kFolder))},
+                  {kFolderTool},
+                  {kFolderTool},
+                  false,
+                  {kLocation1},
+                  {},
+                  {},
+                  true},
+        StartCase{"FileTestFails",
+                  {Location2(velistra::kRegSz, TextWithNul(kFolder))},
+                  {kFolderTool},
+                  {kFolderTool},
+                  true,
+                  {kLocation1, kLocation2},
+                  {kFolderTool},
+                  {},
+                  true},
+        StartCase{"Location2LaunchFails",
+                  {Location2(velistra::kRegSz, TextWithNul(kFolder))},
+                  {kFolderTool},
+                  {},
+                  false,
+                  {kLocation1, kLocation2},
+                  {kFolderTool},
+                  {kFolderTool},
+                  true}),
+    [](const testing::TestParamInfo<StartCase> &info) { return std::string(info.param.Name); });
+
+// Each click reads the registry afresh and keeps nothing from the last one.
+TEST(StartSysInfoTest, EveryRunStartsAfresh) {
+    MemoryRegistry memory;
+    RecordingRegistry registry(memory);
+    RecordingServices services;
+    services.Programs.insert(kTool);
+
+    velistra::StartSysInfo(registry, services.Services());
+    memory.SetValue(kHkeyLocalMachine, kLocation1, "PATH", velistra::kRegSz, TextWithNul(kTool));
+    velistra::StartSysInfo(registry, services.Services());
+
+    EXPECT_EQ(services.Messages.size(), 1u);
+    EXPECT_EQ(services.Launches, std::vector<std::string>{kTool});
+    EXPECT_EQ(registry.KeysLeftOpen(), 0u);
+}
+
+// ---- GetKeyValue ------------------------------------------------------------
+
+struct ValueCase {
+    const char *Name;
+    std::uint32_t Type;
+    Bytes Data;
+    KeyValueResult Result;
+    std::string KeyVal;  // KeyVal holds "before" on entry
+};
+
+std::ostream &operator<<(std::ostream &out, const ValueCase &c) {
+    return out << c.Name;
+}
+
+class GetKeyValueTest : public testing::TestWithParam<ValueCase> {};
+
+TEST_P(GetKeyValueTest, TurnsTheDataIntoText) {
+    const ValueCase &c = GetParam();
+    MemoryRegistry memory;
+    memory.SetValue(kHkeyLocalMachine, "SOFTWARE\\Velistra", "Value", c.Type, c.Data);
+    RecordingRegistry registry(memory);
+
+    std::string keyVal = "before";
+    EXPECT_EQ(GetKeyValue(registry, kHkeyLocalMachine, "SOFTWARE\\Velistra", "Value", keyVal),
+              c.Result);
+    EXPECT_EQ(keyVal, c.KeyVal);
+    EXPECT_EQ(registry.Opens().size(), 1u);
+    EXPECT_EQ(registry.KeysLeftOpen(), 0u);
+    EXPECT_EQ(registry.StrayCalls(), 0);
+}
+
+const auto kRead = KeyValueResult::kRead;
+const auto kNotRead = KeyValueResult::kNotRead;
+const auto kError = KeyValueResult::kError;
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, GetKeyValueTest,
+    testing::Values(
+        ValueCase{"TextWithNul", velistra::kRegSz, TextWithNul("abc"), kRead, "abc"},
+        ValueCase{"TextWithoutNul", velistra::kRegSz, Text("abc"), kRead, "abc"},
+        ValueCase{"OnlyNul", velistra::kRegSz, {0}, kRead, ""},
+        ValueCase{"OnlyTheLastNulDropped",
+                  velistra::kRegSz,
+                  {'a', 'b', 0, 0},
+                  kRead,
+                  std::string("ab\0", 3)},
+        ValueCase{"ZeroBytes", velistra::kRegSz, {}, kError, "before"},
+        ValueCase{"FillsTheBuffer", velistra::kRegSz, Bytes(1024, 'z'), kRead,
+                  std::string(1024, 'z')},
+        ValueCase{"FillsTheBufferWithNul", velistra::kRegSz, TextWithNul(std::string(1023, 'z')),
+                  kRead, std::string(1023, 'z')},
+        ValueCase{"LongerThanTheBuffer", velistra::kRegSz, Bytes(1025, 'z'), kNotRead, ""},
+        ValueCase{"Windows1252",
+                  velistra::kRegSz,
+                  {0x80, 0xE8, 0x81, 0xFF, 0x9F},
+                  kRead,
+                  "\u20AC\u00E8\u0081\u00FF\u0178"},
+        ValueCase{"Dword261", velistra::kRegDword, Dword(261), kRead, "261"},
+        ValueCase{"Dword0", velistra::kRegDword, Dword(0), kRead, "0"},
+        ValueCase{"Dword32767", velistra::kRegDword, Dword(0x7FFF), kRead, "32767"},
+        ValueCase{"DwordHighByteZero", velistra::kRegDword, Dword(0x00010000), kRead, "65536"},
+        // Unsigned: all bits set is 4294967295, not -1, and the top bit alone
+        // is 2147483648.
+        ValueCase{"DwordAllBitsSet", velistra::kRegDword, Dword(0xFFFFFFFF), kRead, "4294967295"},
+        ValueCase{"DwordTopBit", velistra::kRegDword, Dword(0x80000000), kRead, "2147483648"},
+        ValueCase{"DwordOneByte", velistra::kRegDword, {0x05}, kRead, "5"},
+        ValueCase{"DwordOneZeroByte", velistra::kRegDword, {0x00}, kRead, "0"},
+        ValueCase{
+            "DwordLeadingZeroBytes", velistra::kRegDword, {1, 0, 0, 0, 0, 0, 0, 0}, kRead, "1"},
+        ValueCase{"DwordTooLongFor32Bits", velistra::kRegDword, {0, 0, 0, 0, 1}, kError, "before"},
+        ValueCase{"DwordZeroBytes", velistra::kRegDword, {}, kError, "before"},
+        ValueCase{"ExpandableTextKeepsEntryText", velistra::kRegExpandSz, TextWithNul("%WINDIR%"),
+                  kRead, "before"},
+        ValueCase{"BinaryKeepsEntryText", velistra::kRegBinary, {1, 2, 3}, kRead, "before"},
+        ValueCase{"OtherTypeTooLong", velistra::kRegBinary, Bytes(2000, 1), kNotRead, ""}),
+    [](const testing::TestParamInfo<ValueCase> &info) { return std::string(info.param.Name); });
+
+TEST(GetKeyValueTest, MissingKeyOrValueIsNotRead) {
+    MemoryRegistry memory;
+    memory.SetValue(kHkeyLocalMachine, "SOFTWARE\\Velistra", "Value", velistra::kRegSz,
+                    TextWithNul("abc"));
+    RecordingRegistry registry(memory);
+
+    std::string keyVal = "before";
+    EXPECT_EQ(GetKeyValue(registry, kHkeyLocalMachine, "SOFTWARE\\Nothing", "Value", keyVal),
+              kNotRead);
+    EXPECT_EQ(keyVal, "");
+    keyVal = "before";
+    EXPECT_EQ(GetKeyValue(registry, kHkeyLocalMachine, "SOFTWARE\\Velistra", "Other", keyVal),
+              kNotRead);
+    EXPECT_EQ(keyVal, "");
+    // Names are compared without regard to case, as Windows does.
+    EXPECT_EQ(GetKeyValue(registry, kHkeyLocalMachine, "software\\VELISTRA", "value", keyVal),
+              kRead);
+    EXPECT_EQ(keyVal, "abc");
+    EXPECT_EQ(registry.KeysLeftOpen(), 0u);
+}
+
+// ---- The in-memory registry ----------------------------------------------------
+
+// Below HKEY_LOCAL_MACHINE a standard user may read and nothing more: the
+// rights that GetKeyValue asks for are the ones granted.
+TEST(MemoryRegistryTest, GrantsOnlyReadingBelowLocalMachine) {
+    MemoryRegistry registry;
+    registry.CreateKey(kHkeyLocalMachine, kLocation1);
+
+    struct Request {
+        std::uint32_t Access;
+        velistra::RegistryResult Result;
+    };
+    for (const Request request : {Request{0x2003F, velistra::kErrorAccessDenied},
+                                  Request{0xF003F, velistra::kErrorAccessDenied},
+                                  Request{0x0002, velistra::kErrorAccessDenied},
+                                  Request{velistra::kKeyRead, velistra::kErrorSuccess},
+                                  Request{velistra::kKeyQueryValue, velistra::kErrorSuccess}}) {
+        velistra::RegistryKey key = 0;
+        EXPECT_EQ(registry.OpenKey(kHkeyLocalMachine, kLocation1, 0, request.Access, key),
+                  request.Result)
+            << std::hex << request.Access;
+        if (request.Result == velistra::kErrorSuccess) {
+            registry.CloseKey(key);
+        }
+    }
+    EXPECT_EQ(registry.OpenKeyCount(), 0u);
+}
+
+TEST(MemoryRegistryTest, ReportsSizesAsWindowsDoes) {
+    MemoryRegistry registry;
+    registry.SetValue(kHkeyLocalMachine, "SOFTWARE\\Velistra", "Big", velistra::kRegSz,
+                      Bytes(1500, 'b'));
+    velistra::RegistryKey key = 0;
+    ASSERT_EQ(registry.OpenKey(kHkeyLocalMachine, "SOFTWARE\\Velistra", 0, velistra::kKeyRead, key),
+              velistra::kErrorSuccess);
+
+    std::vector<std::uint8_t> buffer(velistra::kValueBufferSize);
+    std::uint32_t type = 0;
+    std::uint32_t size = velistra::kValueBufferSize;
+    EXPECT_EQ(
+        registry.QueryValue(key, "Big", type, velistra::ValueBuffer(buffer.data(), 1024), size),
+        velistra::kErrorMoreData);
+    EXPECT_EQ(size, 1500u);
+    size = velistra::kValueBufferSize;
+    EXPECT_EQ(
+        registry.QueryValue(key, "Missing", type, velistra::ValueBuffer(buffer.data(), 1024), size),
+        velistra::kErrorFileNotFound);
+    registry.CloseKey(key);
+    EXPECT_EQ(
+        registry.QueryValue(key, "Big", type, velistra::ValueBuffer(buffer.data(), 1024), size),
+        velistra::kErrorInvalidHandle);
+    EXPECT_EQ(registry.OpenKey(kHkeyLocalMachine, "SOFTWARE\\Missing", 0, velistra::kKeyRead, key),
+              velistra::kErrorFileNotFound);
+}
+
+// The program's own registry on this system holds nothing, so "System Info..."
+// always shows the message here.
+TEST(MemoryRegistryTest, PlatformRegistryIsEmpty) {
+    RecordingServices services;
+    velistra::StartSysInfo(velistra::PlatformRegistry(), services.Services());
+    EXPECT_TRUE(services.Launches.empty());
+    EXPECT_EQ(services.Messages, std::vector<std::string>{kMessage});
+}
+
+}  // namespace
