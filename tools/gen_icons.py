@@ -1,16 +1,17 @@
 #!/usr/bin/python3
 """Draws Velistra's icons and writes them into resources/.
 
-  /usr/bin/python3 tools/gen_icons.py
+  /usr/bin/python3 tools/gen_icons.py [--out DIR]
 
 Writes
   resources/velistra.ico    main window icon for Windows: 32x32 and 16x16, 16 colours each
   resources/form1.png       the same 32x32 16-colour picture, for the window on Linux
   resources/about.png       the About window's 32x32 16-colour robed figure
   resources/icons/hicolor/<n>x<n>/apps/<app id>.png and scalable/apps/<app id>.svg
-The output is the same, byte for byte, on every run.
+(or the same names below DIR).  The output is the same, byte for byte, on every run.
 """
 
+import argparse
 import pathlib
 import re
 import struct
@@ -20,7 +21,6 @@ from PIL import Image
 import gen_shapes as gs
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-RES = ROOT / "resources"
 HICOLOR_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 TRANSPARENT = 15  # palette entry of the transparent pixels in the 16-colour pictures
 # Edge pixels of the small pictures are blended onto a light window colour.
@@ -176,21 +176,25 @@ def write_ico(path, entries):
 
 
 def main():
+    parser = argparse.ArgumentParser(description="Draws Velistra's icons.")
+    parser.add_argument("--out", type=pathlib.Path, default=ROOT / "resources", help="folder to write into")
+    res = parser.parse_args().out
+    res.mkdir(parents=True, exist_ok=True)
     shapes = emblem()
     design = (256, 256)
     big = sixteen_colours(shapes, EMBLEM_COLOURS, design, 32)
     small = sixteen_colours(shapes, EMBLEM_COLOURS, design, 16)
-    write_png16(RES / "form1.png", 32, *big)
-    write_ico(RES / "velistra.ico", [(32, *big), (16, *small)])
+    write_png16(res / "form1.png", 32, *big)
+    write_ico(res / "velistra.ico", [(32, *big), (16, *small)])
 
-    write_png16(RES / "about.png", 32, *sixteen_colours(robed_figure(), FIGURE_COLOURS, (32, 32), 32))
+    write_png16(res / "about.png", 32, *sixteen_colours(robed_figure(), FIGURE_COLOURS, (32, 32), 32))
 
     name = app_id()
     for size in HICOLOR_SIZES:
-        folder = RES / "icons" / "hicolor" / ("%dx%d" % (size, size)) / "apps"
+        folder = res / "icons" / "hicolor" / ("%dx%d" % (size, size)) / "apps"
         folder.mkdir(parents=True, exist_ok=True)
         gs.render(shapes, design, (size, size), supersample=max(4, 1024 // size)).save(folder / (name + ".png"))
-    scalable = RES / "icons" / "hicolor" / "scalable" / "apps"
+    scalable = res / "icons" / "hicolor" / "scalable" / "apps"
     scalable.mkdir(parents=True, exist_ok=True)
     (scalable / (name + ".svg")).write_text(gs.to_svg(shapes, design, "Velistra"), encoding="utf-8")
 

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Draws the splash picture and writes resources/splash.gif.
 
-  /usr/bin/python3 tools/gen_splash.py
+  /usr/bin/python3 tools/gen_splash.py [--out DIR]
 
 A flying fairy with a wand trailing sparkles, in warm reds, on a transparent
 ground.  The GIF blocks are written here by hand, so that the file is laid out
@@ -18,6 +18,7 @@ Pillow only draws and reduces the colours; the LZW coding is our own.  The
 output is the same, byte for byte, on every run.
 """
 
+import argparse
 import math
 import pathlib
 import struct
@@ -27,7 +28,6 @@ from PIL import Image
 import gen_shapes as gs
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-OUT = ROOT / "resources" / "splash.gif"
 
 WIDTH, HEIGHT = 154, 151
 TRANSPARENT = 28
@@ -240,15 +240,20 @@ def gif(frames, palette):
 
 
 def main():
+    parser = argparse.ArgumentParser(description="Draws Velistra's splash picture.")
+    parser.add_argument("--out", type=pathlib.Path, default=ROOT / "resources", help="folder to write into")
+    folder = parser.parse_args().out
+    folder.mkdir(parents=True, exist_ok=True)
+    out = folder / "splash.gif"
     indices, palette = picture()
     assert len(palette) == 256 and len(indices) == WIDTH * HEIGHT
     data = gif([indices, mirrored(indices)], palette)
-    OUT.write_bytes(data)
+    out.write_bytes(data)
     # Read the first image back through an independent decoder.
-    with Image.open(OUT) as check:
+    with Image.open(out) as check:
         assert check.size == (WIDTH, HEIGHT) and getattr(check, "n_frames", 1) == 2
         assert list(check.getdata()) == indices, "LZW round trip failed"
-    print("%s: %d bytes" % (OUT.relative_to(ROOT), len(data)))
+    print("%s: %d bytes" % (out, len(data)))
 
 
 if __name__ == "__main__":
