@@ -1,0 +1,26 @@
+# The Debian package, built by `cpack -G DEB` in the build tree. Its name,
+# version and summary come from project(); its dependencies are computed by
+# dpkg-shlibdeps from the installed program, never listed by hand.
+
+string(TOLOWER "${PROJECT_NAME}" velistra_package_name)
+
+set(CPACK_PACKAGE_NAME "${velistra_package_name}")
+set(CPACK_PACKAGE_VENDOR "Gli sviluppatori di ${VELISTRA_TITLE}")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION
+    "${VELISTRA_TITLE} risponde per gioco, in rima, a 21 domande sull'amore: \
+si sceglie una domanda, si preme VAI e accanto compare una delle 21 risposte \
+che il programma conserva per essa.")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
+set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR "DEB")
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Gli sviluppatori di ${VELISTRA_TITLE} <velistra@velistra.invalid>")
+set(CPACK_DEBIAN_PACKAGE_SECTION "games")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+include(CPack)
