@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Builds the bench preset and prints every speed figure of Velistra:
+#   - DrawAnswer per call and one "VAI" press (Google Benchmark, in-process);
+#   - start-up to the splash being mapped and peak resident memory, of the
+#     program and of the reference window, alternating runs on one Xvfb;
+#   - the stripped sizes of both executables;
+#   - whether the catalogue has any start-up code.
+#
+#   bench/run.sh [RUNS]        RUNS runs of each program (default 20)
+#
+# VELISTRA_BENCH_DIR chooses the build folder (default build/bench). Nothing
+# here passes or fails on a time; the script fails only when a program does
+# not start, map its window and end on a key press as it should.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=${1:-20}
+build_dir=${VELISTRA_BENCH_DIR:-build/bench}
+say() { printf '==> %s\n' "$*" >&2; }
+
+say "configuring and building the bench preset in $build_dir"
+cmake --preset bench -B "$build_dir" >/dev/null
+cmake --build "$build_dir" >/dev/null
+
+program=$build_dir/ui/velistra
+reference=$build_dir/bench/velistra_reference
+probe=$build_dir/bench/velistra_launch_probe
+for file in "$program" "$reference" "$probe"; do
+    [ -x "$file" ] || { echo "missing: $file" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# ---- in-process -------------------------------------------------------------
+echo "## In-process (Google Benchmark, medians of 5 repetitions)"
+for bench in velistra_bench_draw velistra_bench_press; do
+    QT_QPA_PLATFORM=offscreen "$build_dir/bench/$bench" \
+        --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+        --benchmark_min_time=0.2 2>/dev/null | grep -E '^(Benchmark|BM_.*_median)'
+done
+
+# ---- whole process on Xvfb --------------------------------------------------
+# One X server for every run, with no window manager: both programs meet the
+# same server in the same state.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+
+probe_once() {  # probe_once NAME BINARY: appends one line of figures to NAME.runs
+    local line
+    if ! line=$("$probe" "$2" 2>>"$work/$1.stderr"); then
+        echo "$1: $line" >&2
+        cat "$work/$1.stderr" >&2
+        exit 1
+    fi
+    echo "$line" >>"$work/$1.runs"
+}
+
+say "whole-process runs on $DISPLAY: $runs of each, alternating, after one warm-up each"
+probe_once warmup "$program"
+probe_once warmup "$reference"
+for _ in $(seq "$runs"); do
+    probe_once program "$program"
+    probe_once reference "$reference"
+done
+
+median() {  # median NAME FIELD
+    sed -n "s/.*\b$2=\([0-9]*\).*/\1/p" "$work/$1.runs" | sort -n |
+        awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+stripped_size() {
+    strip --strip-all -o "$work/stripped" "$1"
+    stat -c %s "$work/stripped"
+}
+
+p_start=$(median program startup_us)
+r_start=$(median reference startup_us)
+p_rss=$(median program maxrss_kib)
+r_rss=$(median reference maxrss_kib)
+p_size=$(stripped_size "$program")
+r_size=$(stripped_size "$reference")
+
+echo
+echo "## Whole process (medians of $runs alternating runs each, Xvfb, no window manager)"
+printf '%-38s %12s %12s %8s\n' "figure" "velistra" "reference" "ratio"
+printf '%-38s %12s %12s %8s\n' "start-up to window mapped (ms)" \
+    "$(awk -v v="$p_start" 'BEGIN { printf "%.1f", v / 1000 }')" \
+    "$(awk -v v="$r_start" 'BEGIN { printf "%.1f", v / 1000 }')" "$(ratio "$p_start" "$r_start")"
+printf '%-38s %12s %12s %8s\n' "peak resident memory (KiB)" "$p_rss" "$r_rss" "$(ratio "$p_rss" "$r_rss")"
+printf '%-38s %12s %12s %8s\n' "stripped executable (bytes)" "$p_size" "$r_size" "$(ratio "$p_size" "$r_size")"
+
+# ---- catalogue start-up cost ------------------------------------------------
+# The catalogue is constant data: its object file must have no dynamic
+# initialiser (no .init_array entry, no _GLOBAL__sub_I function), so nothing
+# runs, parses or allocates for it before main.
+echo
+catalogue=$(find "$build_dir/engine" -name 'catalogue.cpp.o' | head -n 1)
+if objdump -h "$catalogue" | grep -qE '\.(init_array|ctors)' ||
+    nm "$catalogue" | grep -q '_GLOBAL__sub_I'; then
+    echo "catalogue: HAS start-up code ($catalogue)"
+else
+    echo "catalogue: constant data, no start-up code (no initialiser in $(basename "$catalogue"))"
+fi
+echo
+echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg), Qt $(qtpaths6 --qt-version 2>/dev/null || echo '?')"
