@@ -8,10 +8,11 @@ set(CPACK_PACKAGE_NAME "${velistra_package_name}")
 set(CPACK_PACKAGE_VENDOR "Gli sviluppatori di ${VELISTRA_TITLE}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION
-    "${VELISTRA_TITLE} risponde per gioco, in rima, a 21 domande sull'amore: \
-si sceglie una domanda, si preme VAI e accanto compare una delle 21 risposte \
-che il programma conserva per essa.")
+# Debian wants the long description in short lines.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "${VELISTRA_TITLE} risponde per gioco, in rima, a 21 domande sull'amore:"
+    "si sceglie una domanda, si preme VAI e accanto compare una delle 21"
+    "risposte che il programma conserva per essa.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
