@@ -1,0 +1,500 @@
+// The launcher on real Windows registry calls, run under Wine: stores values
+// with RegSetValueExA, reads them back through GetKeyValue and the Win32
+// registry, runs StartSysInfo against the two real locations with real
+// program launches, and reads the program's version record back through the
+// version API. Prints one line per check and "N passed, N failed" at the end.
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "about/sysinfo.h"
+#include "about/tests/launcher_fakes.h"
+
+namespace {
+
+using velistra::KeyValueResult;
+using velistra::fakes::RecordingRegistry;
+
+int g_passed = 0;
+int g_failed = 0;
+
+void Check(bool ok, const std::string &what, const std::string &detail = {}) {
+    if (ok) {
+        ++g_passed;
+        std::printf("ok   %s\n", what.c_str());
+    } else {
+        ++g_failed;
+        std::printf("FAIL %s%s%s\n", what.c_str(), detail.empty() ? "" : ": ", detail.c_str());
+    }
+}
+
+std::string Shown(const std::string &text) {
+    std::string shown = "\"";
+    for (const char c : text) {
+        if (c == '\0') {
+            shown += "\\0";
+        } else {
+            shown += c;
+        }
+    }
+    if (shown.size() > 60) {
+        shown = shown.substr(0, 40) + "...(" + std::to_string(text.size()) + " bytes)";
+    }
+    return shown + "\"";
+}
+
+std::wstring Wide(const std::string &utf8) {
+    if (utf8.empty()) {
+        return {};
+    }
+    const int count =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(count), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), count);
+    return wide;
+}
+
+// ---- Values stored through the real registry ---------------------------------
+
+const char *const kCheckKey = "SOFTWARE\\Velistra Check";
+const char *const kLocation1 = "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO";
+const char *const kLocation2 = "SOFTWARE\\Microsoft\\Shared Tools Location";
+
+HKEY CreateKey(const char *name) {
+    HKEY key = nullptr;
+    const LSTATUS result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, name, 0, nullptr, 0, KEY_ALL_ACCESS,
+                                           nullptr, &key, nullptr);
+    Check(result == ERROR_SUCCESS, std::string("create HKLM\\") + name,
+          "result " + std::to_string(result));
+    return key;
+}
+
+void Store(HKEY key, const char *name, DWORD type, const std::string &bytes) {
+    // RegSetValueExA stores one byte more than it is given when a text ends
+    // without a NUL and the byte after it is one. A byte that is not a NUL
+    // follows the data, so that a text without NUL is stored as given.
+    const std::string data = bytes + 'X';
+    const LSTATUS result =
+        RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE *>(data.data()),
+                       static_cast<DWORD>(bytes.size()));
+    Check(result == ERROR_SUCCESS, std::string("store ") + name,
+          "result " + std::to_string(result));
+}
+
+std::string DwordBytes(std::uint32_t value) {
+    return std::string(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+struct ValueCase {
+    const char *Name;
+    DWORD Type;
+    std::string Data;
+    KeyValueResult Result;
+    std::string KeyVal;  // KeyVal holds "before" on entry
+};
+
+std::vector<ValueCase> ValueCases() {
+    using namespace std::string_literals;
+    const auto kRead = KeyValueResult::kRead;
+    std::vector<ValueCase> cases = {
+        {"TextWithNul", REG_SZ, "C:\\Programmi\\Velistra\\tool.exe\0"s, kRead,
+         "C:\\Programmi\\Velistra\\tool.exe"},
+        {"TextWithoutNul", REG_SZ, "C:\\Programmi\\Velistra\\tool.exe", kRead,
+         "C:\\Programmi\\Velistra\\tool.exe"},
+        {"OnlyNul", REG_SZ, "\0"s, kRead, ""},
+        {"ZeroBytes", REG_SZ, "", KeyValueResult::kError, "before"},
+        {"FillsTheBuffer", REG_SZ, std::string(1024, 'f'), kRead, std::string(1024, 'f')},
+        {"FillsTheBufferWithNul", REG_SZ, std::string(1023, 'f') + "\0"s, kRead,
+         std::string(1023, 'f')},
+        {"LongerThanTheBuffer", REG_SZ, std::string(1100, 'x') + "\0"s, KeyValueResult::kNotRead,
+         ""},
+        {"Dword261", REG_DWORD, DwordBytes(261), kRead, "261"},
+        {"Dword0", REG_DWORD, DwordBytes(0), kRead, "0"},
+        {"DwordAllBitsSet", REG_DWORD, DwordBytes(0xFFFFFFFF), kRead, "4294967295"},
+        {"DwordTooLong", REG_DWORD, std::string(8, '\xFF'), KeyValueResult::kError, "before"},
+        {"ExpandableText", REG_EXPAND_SZ, "%SystemRoot%\\system32\0"s, kRead, "before"},
+    };
+    // Byte E8 is "è" in the Western code page; other code pages decode it
+    // differently, so the case only stands where that page is in force.
+    if (GetACP() == 1252) {
+        cases.push_back({"AnsiText", REG_SZ, "Perch\xE8\0"s, kRead, "Perch\u00E8"});
+    } else {
+        std::printf("note ANSI code page is %u, not 1252: accented case left out\n", GetACP());
+    }
+    return cases;
+}
+
+void CheckValues() {
+    const std::vector<ValueCase> cases = ValueCases();
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kCheckKey);
+    const HKEY key = CreateKey(kCheckKey);
+    for (const ValueCase &c : cases) {
+        Store(key, c.Name, c.Type, c.Data);
+    }
+    RegCloseKey(key);
+
+    RecordingRegistry registry(velistra::PlatformRegistry());
+    for (const ValueCase &c : cases) {
+        std::string keyVal = "before";
+        const KeyValueResult result =
+            velistra::GetKeyValue(registry, velistra::kHkeyLocalMachine, kCheckKey, c.Name, keyVal);
+        Check(result == c.Result && keyVal == c.KeyVal, std::string("GetKeyValue ") + c.Name,
+              "result " + std::to_string(static_cast<int>(result)) + ", KeyVal " + Shown(keyVal) +
+                  ", expected " + std::to_string(static_cast<int>(c.Result)) + " " +
+                  Shown(c.KeyVal));
+    }
+    std::string keyVal = "before";
+    Check(velistra::GetKeyValue(registry, velistra::kHkeyLocalMachine, kCheckKey, "Missing",
+                                keyVal) == KeyValueResult::kNotRead &&
+              keyVal.empty(),
+          "GetKeyValue MissingValue");
+    Check(velistra::GetKeyValue(registry, velistra::kHkeyLocalMachine, "SOFTWARE\\Velistra None",
+                                "Any", keyVal) == KeyValueResult::kNotRead,
+          "GetKeyValue MissingKey");
+
+    bool readOnly = true;
+    for (const velistra::fakes::OpenCall &open : registry.Opens()) {
+        readOnly = readOnly && open.Access == KEY_READ && open.Options == 0;
+    }
+    Check(readOnly && registry.Opens().size() == cases.size() + 2,
+          "every key opened once per read, with KEY_READ");
+    Check(registry.KeysLeftOpen() == 0 && registry.StrayCalls() == 0,
+          "every opened key closed once");
+}
+
+// ---- StartSysInfo with real launches -------------------------------------------
+
+std::wstring g_drive = L"C:\\";
+std::wstring ToolFolder() {
+    return g_drive + L"Velistra Check";
+}
+std::wstring ToolPath() {
+    return ToolFolder() + L"\\msinfo32.exe";
+}
+// What an unquoted command line "C:\Velistra Check\msinfo32.exe" tries first.
+std::wstring PlantedPath() {
+    return g_drive + L"Velistra.exe";
+}
+
+bool Exists(const std::wstring &path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The file test of the toolkit on Windows: ordinary files only.
+std::optional<bool> FileExists(const std::string &path) {
+    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+            return false;
+        }
+        return std::nullopt;
+    }
+    return (attributes &
+            (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
+}
+
+// Starts the programs that StartSysInfo hands over the way the toolkit does on
+// Windows: the path is the application itself and, quoted, the whole command
+// line. Keeps the process handles so that the check can wait for them.
+struct Launcher {
+    std::vector<std::string> Launches;
+    std::vector<HANDLE> Started;
+
+    bool Launch(const std::string &program) {
+        Launches.push_back(program);
+        const std::wstring path = Wide(program);
+        if (path.empty()) {
+            return false;
+        }
+        std::wstring commandLine = L"\"" + path + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = SW_SHOWNORMAL;
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            nullptr, &startup, &process)) {
+            return false;
+        }
+        CloseHandle(process.hThread);
+        Started.push_back(process.hProcess);
+        return true;
+    }
+
+    // Waits for every started program to end.
+    bool WaitForAll() {
+        bool ended = true;
+        for (const HANDLE process : Started) {
+            ended = WaitForSingleObject(process, 60000) == WAIT_OBJECT_0 && ended;
+            CloseHandle(process);
+        }
+        Started.clear();
+        return ended;
+    }
+};
+
+void RemoveMarkers() {
+    DeleteFileW((ToolPath() + L".ran").c_str());
+    DeleteFileW((PlantedPath() + L".ran").c_str());
+}
+
+struct Outcome {
+    std::vector<std::string> Launches;
+    std::vector<std::string> Messages;
+    bool ToolRan;
+    bool PlantedRan;
+};
+
+Outcome RunStartSysInfo() {
+    RemoveMarkers();
+    Launcher launcher;
+    std::vector<std::string> messages;
+    RecordingRegistry registry(velistra::PlatformRegistry());
+    velistra::StartSysInfo(
+        registry, velistra::SysInfoServices{
+                      FileExists,
+                      [&launcher](const std::string &program) { return launcher.Launch(program); },
+                      [&messages](const std::string &text) { messages.push_back(text); }});
+    Check(launcher.WaitForAll(), "launched programs ended");
+    Check(registry.KeysLeftOpen() == 0 && registry.StrayCalls() == 0, "keys closed");
+    return {launcher.Launches, messages, Exists(ToolPath() + L".ran"),
+            Exists(PlantedPath() + L".ran")};
+}
+
+std::string Utf8(const std::wstring &wide) {
+    const int count = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                          nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(count), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), count,
+                        nullptr, nullptr);
+    return utf8;
+}
+
+void CheckStartSysInfo(const std::wstring &markerTool) {
+    using namespace std::string_literals;
+    CreateDirectoryW(ToolFolder().c_str(), nullptr);
+    Check(CopyFileW(markerTool.c_str(), ToolPath().c_str(), FALSE) != 0, "tool in place");
+    Check(CopyFileW(markerTool.c_str(), PlantedPath().c_str(), FALSE) != 0,
+          "planted program in place");
+    const std::string tool = Utf8(ToolPath());
+    const std::string folder = Utf8(ToolFolder());
+    const std::string emptyFolder = Utf8(g_drive + L"Velistra Empty");
+    CreateDirectoryW((g_drive + L"Velistra Empty").c_str(), nullptr);
+    const std::string message = velistra::kSysInfoUnavailable;
+
+    // The danger the launcher avoids: run as an unquoted command line, the
+    // path starts the planted program instead of the tool.
+    {
+        RemoveMarkers();
+        std::wstring commandLine = ToolPath();
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                           nullptr, &startup, &process)) {
+            WaitForSingleObject(process.hProcess, 60000);
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+        }
+        Check(Exists(PlantedPath() + L".ran") && !Exists(ToolPath() + L".ran"),
+              "an unquoted command line starts the planted program");
+    }
+
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kLocation1);
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kLocation2);
+    const HKEY location1 = CreateKey(kLocation1);
+    const HKEY location2 = CreateKey(kLocation2);
+
+    struct StartCase {
+        const char *Name;
+        std::optional<std::pair<DWORD, std::string>> Path;    // location 1
+        std::optional<std::pair<DWORD, std::string>> Folder;  // location 2
+        std::vector<std::string> Launches;
+        bool ToolRuns;
+        bool Message;
+    };
+    const std::vector<StartCase> cases = {
+        {"Location1Launched",
+         std::pair{REG_SZ, tool + "\0"s},
+         std::pair{REG_SZ, "C:\\Nowhere"s},
+         {tool},
+         true,
+         false},
+        {"Location1WithoutNulLaunched", std::pair{REG_SZ, tool}, std::nullopt, {tool}, true, false},
+        {"Location1NamesNoFile",
+         std::pair{REG_SZ, "C:\\Nowhere\\msinfo32.exe\0"s},
+         std::pair{REG_SZ, folder + "\0"s},
+         {"C:\\Nowhere\\msinfo32.exe"},
+         false,
+         true},
+        {"Location2FolderWithTool",
+         std::nullopt,
+         std::pair{REG_SZ, folder + "\0"s},
+         {folder + "\\MSINFO32.EXE"},
+         true,
+         false},
+        {"Location2FolderWithoutTool",
+         std::nullopt,
+         std::pair{REG_SZ, emptyFolder + "\0"s},
+         {},
+         false,
+         true},
+        {"Location1OnlyNul",
+         std::pair{REG_SZ, "\0"s},
+         std::pair{REG_SZ, folder + "\0"s},
+         {""},
+         false,
+         true},
+        {"Location1ZeroBytes",
+         std::pair{REG_SZ, ""s},
+         std::pair{REG_SZ, folder + "\0"s},
+         {},
+         false,
+         true},
+        {"Location1TooLong",
+         std::pair{REG_SZ, std::string(1100, 'x') + "\0"s},
+         std::pair{REG_SZ, folder + "\0"s},
+         {folder + "\\MSINFO32.EXE"},
+         true,
+         false},
+        {"Location1Expandable",
+         std::pair{REG_EXPAND_SZ, tool + "\0"s},
+         std::pair{REG_SZ, folder + "\0"s},
+         {""},
+         false,
+         true},
+        {"Location1DwordTooLong",
+         std::pair{REG_DWORD, std::string(8, '\x7F')},
+         std::pair{REG_SZ, folder + "\0"s},
+         {},
+         false,
+         true},
+    };
+    for (const StartCase &c : cases) {
+        RegDeleteValueA(location1, "PATH");
+        RegDeleteValueA(location2, "MSINFO");
+        if (c.Path) {
+            Store(location1, "PATH", c.Path->first, c.Path->second);
+        }
+        if (c.Folder) {
+            Store(location2, "MSINFO", c.Folder->first, c.Folder->second);
+        }
+        const Outcome outcome = RunStartSysInfo();
+        std::string launches;
+        for (const std::string &launch : outcome.Launches) {
+            launches += Shown(launch) + " ";
+        }
+        Check(outcome.Launches == c.Launches, std::string("StartSysInfo ") + c.Name + " launches",
+              launches);
+        Check(outcome.ToolRan == c.ToolRuns && !outcome.PlantedRan,
+              std::string("StartSysInfo ") + c.Name + " runs the tool, never the planted program");
+        Check(outcome.Messages ==
+                  (c.Message ? std::vector<std::string>{message} : std::vector<std::string>{}),
+              std::string("StartSysInfo ") + c.Name + " message");
+    }
+    RegCloseKey(location1);
+    RegCloseKey(location2);
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kLocation1);
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kLocation2);
+    RemoveMarkers();
+}
+
+// ---- The version record ----------------------------------------------------------
+
+std::string VersionString(const std::vector<char> &info, const std::string &name) {
+    void *value = nullptr;
+    UINT length = 0;
+    const std::string query = "\\StringFileInfo\\041004B0\\" + name;
+    if (!VerQueryValueA(info.data(), query.c_str(), &value, &length) || value == nullptr) {
+        return "<missing>";
+    }
+    return std::string(static_cast<const char *>(value));
+}
+
+void CheckVersionRecord(const char *self) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(self, &ignored);
+    Check(size > 0, "version record present");
+    if (size == 0) {
+        return;
+    }
+    std::vector<char> info(size);
+    Check(GetFileVersionInfoA(self, 0, size, info.data()) != 0, "version record read");
+
+    VS_FIXEDFILEINFO *fixed = nullptr;
+    UINT length = 0;
+    if (VerQueryValueA(info.data(), "\\", reinterpret_cast<void **>(&fixed), &length) &&
+        fixed != nullptr) {
+        const DWORD high = MAKELONG(VELISTRA_VERSION_MINOR, VELISTRA_VERSION_MAJOR);
+        const DWORD low = MAKELONG(0, VELISTRA_VERSION_PATCH);
+        Check(fixed->dwSignature == VS_FFI_SIGNATURE, "fixed file information");
+        Check(fixed->dwFileVersionMS == high && fixed->dwFileVersionLS == low,
+              "file version " VELISTRA_VERSION_TEXT ".0");
+        Check(fixed->dwProductVersionMS == high && fixed->dwProductVersionLS == low,
+              "product version " VELISTRA_VERSION_TEXT ".0");
+        Check((fixed->dwFileFlags & fixed->dwFileFlagsMask) == 0, "no file flags");
+        Check(fixed->dwFileOS == VOS__WINDOWS32, "operating system Win32");
+        Check(fixed->dwFileType == VFT_APP, "file type application");
+    } else {
+        Check(false, "fixed file information");
+    }
+
+    WORD *translation = nullptr;
+    if (VerQueryValueA(info.data(), "\\VarFileInfo\\Translation",
+                       reinterpret_cast<void **>(&translation), &length) &&
+        length >= 4) {
+        Check(translation[0] == 0x0410 && translation[1] == 0x04B0, "translation Italian, Unicode");
+    } else {
+        Check(false, "translation Italian, Unicode");
+    }
+
+    // The string table writes the version as major "." and a two-digit minor.
+    char versionText[16];
+    std::snprintf(versionText, sizeof versionText, "%d.%02d", VELISTRA_VERSION_MAJOR,
+                  VELISTRA_VERSION_MINOR);
+    const struct {
+        const char *Name;
+        std::string Value;
+    } strings[] = {
+        {"CompanyName", "-"},
+        {"FileVersion", versionText},
+        {"ProductVersion", versionText},
+        {"ProductName", VELISTRA_TITLE},
+        {"InternalName", VELISTRA_TITLE},
+        {"OriginalFilename", VELISTRA_TITLE ".exe"},
+    };
+    for (const auto &entry : strings) {
+        const std::string value = VersionString(info, entry.Name);
+        Check(value == entry.Value, std::string("string table 041004B0 ") + entry.Name,
+              Shown(value) + ", expected " + Shown(entry.Value));
+    }
+
+    Check(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0) !=
+              nullptr,
+          "program icon 1 loads at 32 x 32");
+}
+
+}  // namespace
+
+int main() {
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    wchar_t selfWide[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, selfWide, MAX_PATH);
+    std::wstring markerTool = selfWide;
+    markerTool = markerTool.substr(0, markerTool.find_last_of(L'\\') + 1) + L"marker_tool.exe";
+
+    std::printf("note ANSI code page %u\n", GetACP());
+    CheckValues();
+    CheckStartSysInfo(markerTool);
+    CheckVersionRecord(self);
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kCheckKey);
+
+    std::printf("%d passed, %d failed\n", g_passed, g_failed);
+    return g_failed == 0 ? 0 : 1;
+}
