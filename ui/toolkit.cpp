@@ -12,10 +12,7 @@ namespace velistra {
 
 namespace {
 
-ProgramExit &CurrentProgramExit() {
-    static ProgramExit exit = [](int status) { QCoreApplication::exit(status); };
-    return exit;
-}
+constexpr char kSansSerifFace[] = "MS Sans Serif";
 
 }  // namespace
 
@@ -63,11 +60,26 @@ void EndProgram() {
     for (QWidget *window : windows) {
         window->hide();
     }
-    CurrentProgramExit()(0);
+    QCoreApplication::exit(0);
 }
 
-ProgramExit ReplaceProgramExit(ProgramExit exit) {
-    return std::exchange(CurrentProgramExit(), std::move(exit));
+void InstallProgramFonts() {
+    static const bool installed = [] {
+        // Liberation Sans has Arial's metrics, close to MS Sans Serif at 8 pt;
+        // Nimbus Sans (URW) is the next best.
+        QFont::insertSubstitutions(QString::fromLatin1(kSansSerifFace),
+                                   {QStringLiteral("Liberation Sans"),
+                                    QStringLiteral("Nimbus Sans"), QStringLiteral("Arial")});
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+QFont DefaultControlFont() {
+    InstallProgramFonts();
+    QFont font(QString::fromLatin1(kSansSerifFace));
+    font.setPointSizeF(8.0);
+    return font;
 }
 
 void ShowMessage(const QString &text, QWidget *parent) {

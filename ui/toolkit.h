@@ -5,11 +5,11 @@
 // Windows never call Qt for these things themselves.
 #pragma once
 
+#include <QFont>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
-#include <functional>
 #include <utility>
 
 namespace velistra {
@@ -84,11 +84,16 @@ void UnloadWindow(QWidget *window);
 // handler has returned.
 void EndProgram();
 
-// What EndProgram() does after hiding the windows: QCoreApplication::exit by
-// default. Tests put a recorder here so that the test process lives on.
-// Returns the function it replaces.
-using ProgramExit = std::function<void(int status)>;
-ProgramExit ReplaceProgramExit(ProgramExit exit);
+// ---- Fonts -------------------------------------------------------------------
+
+// Maps the faces the windows ask for onto installed fonts with fitting metrics
+// where fontconfig alone would not ("MS Sans Serif" has no metric-compatible
+// alias there). Runs once; later calls do nothing.
+void InstallProgramFonts();
+
+// The toolkit's default control font ("MS Sans Serif", 8 pt), used by every
+// control that stores no font of its own.
+QFont DefaultControlFont();
 
 // ---- Services ----------------------------------------------------------------
 

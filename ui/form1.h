@@ -1,0 +1,73 @@
+// The main window `Form1`: the 21 questions as one group of option buttons
+// (`Option1_0` .. `Option1_20`), an answer slot beside each, the title and the
+// instructions, "VAI" (`Command1`), "Ricomincia" (`Command3`), "Esci"
+// (`Command2`) and the menu entry "Informazioni". Every control comes from the
+// one table Form1Controls(); "VAI" hands the selection to the engine's
+// DrawAnswer and writes the posting it gets back.
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <span>
+
+#include "engine/catalogue.h"
+#include "ui/layout.h"
+#include "ui/toolkit.h"
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace velistra {
+
+class RandomSource;
+
+enum class Form1ControlKind { Label, OptionButton, AnswerSlot, PushButton };
+
+// One row of the main window's layout. `Question` is the question index of an
+// option button or answer slot (-1 for the others); option buttons take their
+// caption from the catalogue.
+struct Form1Control {
+    const char *Name;
+    Form1ControlKind Kind;
+    const char *Caption;  // UTF-8; nullptr for option buttons and answer slots
+    TwipsBox Box;
+    ColourSpec Background;
+    FontSpec Font;
+    int Tab;
+    int Question;
+};
+
+// Every control of `Form1`, in creation order.
+std::span<const Form1Control> Form1Controls();
+
+// The restored client area (below the menu bar), in twips.
+inline constexpr int kForm1ClientWidth = 4680;
+inline constexpr int kForm1ClientHeight = 3090;
+
+class Form1 final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // `random` is the source of every press of "VAI" for the window's lifetime.
+    explicit Form1(RandomSource &random = ProgramRandomSource());
+
+    // The two operations the draw relies on, keyed by question index 0 .. 20.
+    bool IsQuestionSelected(int question) const;
+    void SetAnswerText(int question, const QString &text);
+
+    QString AnswerSlotText(int question) const;
+
+private:
+    void OnVaiClicked();
+    void OnRicominciaClicked();
+    void OnEsciClicked();
+    void OnInformazioniClicked();
+
+    RandomSource &m_random;
+    std::array<QRadioButton *, kQuestionCount> m_options{};
+    std::array<QLabel *, kQuestionCount> m_slots{};
+};
+
+}  // namespace velistra

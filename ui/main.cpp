@@ -1,0 +1,19 @@
+// Velistra's entry point: the application object, then the splash as the
+// first and only window; the program ends when its last window has closed.
+#include <QApplication>
+
+#include "ui/splash.h"
+#include "ui/toolkit.h"
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    const velistra::ProgramVersion version = velistra::TheProgramVersion();
+    QApplication::setApplicationName(velistra::ProgramTitle());
+    QApplication::setApplicationVersion(
+        QStringLiteral("%1.%2.%3").arg(version.Major).arg(version.Minor).arg(version.Revision));
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELISTRA_APP_ID));
+    velistra::InstallProgramFonts();
+
+    velistra::ShowWindow<velistra::frmSplash>();
+    return QApplication::exec();
+}
