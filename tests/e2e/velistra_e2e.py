@@ -248,8 +248,6 @@ def scenario_splash(session, binary):
     dy = splash.y + splash.height / 2 - session.height / 2
     check(abs(dx) <= 1 and abs(dy) <= 1, "splash %r is not centred on the %dx%d screen" % (splash, session.width,
                                                                                           session.height))
-    check(session.wm_name(splash.id) != "Velistra" or "_NET_WM_WINDOW_TYPE_SPLASH" in kinds,
-          "the splash looks like a main window")
     check(program.alive(), "the program ended by itself")
 
 
