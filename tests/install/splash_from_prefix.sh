@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts the installed program on a display of its own and waits until its
-# first window, the splash, is mapped at its fixed size; then ends both.
-#   splash_from_prefix.sh <program> <width> <height>
+# first window, the splash, is mapped: a splash-type window whose client area
+# of the given size sits inside a thin border of equal width on every side
+# (the splash draws its own dialog border). Then ends both.
+#   splash_from_prefix.sh <program> <client-width> <client-height>
 # There is no clock in here: the test's own timeout bounds the wait.
 set -euo pipefail
 program=$1 width=$2 height=$3
@@ -36,16 +38,22 @@ while :; do
         exit 1
     fi
     for window in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null || true); do
-        info=$(xwininfo -id "$window")
-        # Name every other window once, so that a timeout says what was shown.
+        # A window may go away between the search and the query.
+        info=$(xwininfo -id "$window" 2>/dev/null) || continue
+        type=$(xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null) || continue
+        # Name each window once, so that a timeout says what was shown.
         if ! grep -qx "$window" "$work/seen" 2>/dev/null; then
             echo "$window" >>"$work/seen"
-            echo "window $window:" $(grep -E '^  (Width|Height|Map State):' <<<"$info")
+            echo "window $window:" $(grep -E '^  (Width|Height|Map State):' <<<"$info") "$type"
         fi
-        if grep -q 'Map State: IsViewable' <<<"$info" &&
-            grep -q "^  Width: $width\$" <<<"$info" &&
-            grep -q "^  Height: $height\$" <<<"$info"; then
-            echo "splash shown: window $window, ${width}x${height}"
+        grep -q 'Map State: IsViewable' <<<"$info" || continue
+        grep -q '_NET_WM_WINDOW_TYPE_SPLASH' <<<"$type" || continue
+        w=$(sed -n 's/^  Width: //p' <<<"$info")
+        h=$(sed -n 's/^  Height: //p' <<<"$info")
+        border2=$((w - width))
+        if [ $border2 -eq $((h - height)) ] && [ $border2 -ge 0 ] && [ $border2 -le 8 ] &&
+            [ $((border2 % 2)) -eq 0 ]; then
+            echo "splash shown: window $window, ${w}x${h}, client ${width}x${height}"
             exit 0
         fi
     done
