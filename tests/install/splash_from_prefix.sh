@@ -2,11 +2,15 @@
 # Starts the installed program on a display of its own and waits until its
 # first window, the splash, is mapped: a splash-type window whose client area
 # of the given size sits inside a thin border of equal width on every side
-# (the splash draws its own dialog border). Then ends both.
-#   splash_from_prefix.sh <program> <client-width> <client-height>
+# (the splash draws its own dialog border), and whose window class is the
+# StartupWMClass of the installed desktop entry, so that desktops match the
+# program's windows to the entry. Then ends both.
+#   splash_from_prefix.sh <program> <client-width> <client-height> <desktop-entry>
 # There is no clock in here: the test's own timeout bounds the wait.
 set -euo pipefail
-program=$1 width=$2 height=$3
+program=$1 width=$2 height=$3 desktop_entry=$4
+class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
+[ -n "$class" ] || { echo "$desktop_entry names no StartupWMClass"; exit 1; }
 
 work=$(mktemp -d)
 xvfb_pid='' program_pid=''
@@ -54,6 +58,9 @@ while :; do
         if [ $border2 -eq $((h - height)) ] && [ $border2 -ge 0 ] && [ $border2 -le 8 ] &&
             [ $((border2 % 2)) -eq 0 ]; then
             echo "splash shown: window $window, ${w}x${h}, client ${width}x${height}"
+            wm_class=$(xprop -id "$window" WM_CLASS)
+            echo "$wm_class"
+            [[ $wm_class == *", \"$class\"" ]] || { echo "its window class is not $class"; exit 1; }
             exit 0
         fi
     done
