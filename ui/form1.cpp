@@ -1,6 +1,7 @@
 #include "ui/form1.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
@@ -204,7 +205,7 @@ Form1::Form1(RandomSource &random) : m_random(random) {
         widget->setGeometry(control.Box.Pixels());
         widget->setFont(FontFor(control.Font, client->font()));
         PaintBackground(widget, control.Background);
-        if (widget->focusPolicy() & Qt::TabFocus) {
+        if (widget->focusPolicy() != Qt::NoFocus) {
             tabStops.emplace_back(control.Tab, widget);
         }
     }
@@ -229,6 +230,25 @@ Form1::Form1(RandomSource &random) : m_random(random) {
     resize(TwipsToPixels(kForm1ClientWidth),
            TwipsToPixels(kForm1ClientHeight) + menuBar()->sizeHint().height());
     setWindowState(Qt::WindowMaximized);
+}
+
+bool Form1::focusNextPrevChild(bool next) {
+    QWidget *current = QApplication::focusWidget();
+    if (!current || current->window() != this) {
+        return QMainWindow::focusNextPrevChild(next);
+    }
+    QWidget *candidate = current;
+    do {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        // Qt strips TabFocus from the unfocused buttons of an option group,
+        // so any control that takes focus at all is a tab stop here.
+        if (candidate->focusPolicy() != Qt::NoFocus && candidate->isVisibleTo(this) &&
+            candidate->isEnabled() && isAncestorOf(candidate)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (candidate != current);
+    return false;
 }
 
 bool Form1::IsQuestionSelected(int question) const {

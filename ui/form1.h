@@ -59,6 +59,11 @@ public:
 
     QString AnswerSlotText(int question) const;
 
+protected:
+    // Tab and Shift+Tab visit every control in the stored tab order, option
+    // buttons included (Qt alone would skip the option group's other buttons).
+    bool focusNextPrevChild(bool next) override;
+
 private:
     void OnVaiClicked();
     void OnRicominciaClicked();

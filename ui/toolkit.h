@@ -63,13 +63,16 @@ W *OpenWindow() {
 template <class W, class... Args>
 W *ShowWindow(Args &&...args) {
     QPointer<W> &instance = detail::InstanceOf<W>();
-    if (!OpenWindow<W>()) {
+    const bool open = OpenWindow<W>() != nullptr;
+    if (!open) {
         instance = new W(std::forward<Args>(args)...);
         detail::AdoptWindow(instance);
     }
     W *window = instance.data();
     window->show();
-    window->raise();
+    if (open) {
+        window->raise();
+    }
     window->activateWindow();
     return window;
 }

@@ -1,0 +1,286 @@
+// The toolkit layer: single-instance windows, ending the program, identity,
+// message box, launching a program and the file test.
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "engine/draw.h"
+#include "ui/program_random.h"
+#include "ui/tests/window_test_support.h"
+#include "ui/toolkit.h"
+#include "ui/twips.h"
+
+namespace velistra {
+namespace {
+
+// A window kind that counts its loads and its closing handler's runs.
+class ProbeWindow final : public QWidget {
+public:
+    ProbeWindow() { ++s_loads; }
+    static inline int s_loads = 0;
+    static inline int s_closeHandlerRuns = 0;
+
+protected:
+    void closeEvent(QCloseEvent *event) override {
+        ++s_closeHandlerRuns;
+        QWidget::closeEvent(event);
+    }
+};
+
+// A second kind, so that two windows of different kinds can be open at once.
+class OtherProbeWindow final : public QWidget {
+protected:
+    void closeEvent(QCloseEvent *event) override {
+        ++ProbeWindow::s_closeHandlerRuns;
+        QWidget::closeEvent(event);
+    }
+};
+
+class SplashProbeWindow final : public QWidget {
+public:
+    SplashProbeWindow() : QWidget(nullptr, Qt::SplashScreen) {}
+};
+
+}  // namespace
+}  // namespace velistra
+
+using namespace velistra;
+
+class ToolkitTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() {
+        test::DeleteAllWindows();
+        ProbeWindow::s_loads = 0;
+        ProbeWindow::s_closeHandlerRuns = 0;
+    }
+
+    void twipsBecomePixelsAtFifteenPerPixel_data() {
+        QTest::addColumn<int>("twips");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("zero") << 0 << 0;
+        QTest::newRow("one pixel") << 15 << 1;
+        QTest::newRow("main window width") << 4680 << 312;
+        QTest::newRow("splash width") << 7380 << 492;
+        QTest::newRow("splash height") << 4245 << 283;
+        QTest::newRow("rounds down below half") << 22 << 1;
+        QTest::newRow("rounds up from half") << 23 << 2;
+    }
+    void twipsBecomePixelsAtFifteenPerPixel() {
+        QFETCH(int, twips);
+        QFETCH(int, pixels);
+        QCOMPARE(TwipsToPixels(twips), pixels);
+    }
+
+    void twipsRectangle() {
+        QCOMPARE(TwipsRect(1080, 120, 5535, 495), QRect(72, 8, 369, 33));
+        QCOMPARE(TwipsSize(7380, 4245), QSize(492, 283));
+    }
+
+    void titleAndVersionComeFromTheProject() {
+        QCOMPARE(ProgramTitle(), QStringLiteral("Velistra"));
+        const ProgramVersion version = TheProgramVersion();
+        QCOMPARE(version.Major, 1);
+        QCOMPARE(version.Minor, 0);
+        QCOMPARE(version.Revision, 0);
+    }
+
+    void versionText_data() {
+        QTest::addColumn<int>("major");
+        QTest::addColumn<int>("minor");
+        QTest::addColumn<int>("revision");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("this program") << 1 << 0 << 0 << "Versione 1.0.0";
+        QTest::newRow("numbers in full") << 2 << 10 << 3 << "Versione 2.10.3";
+        QTest::newRow("no leading zeros") << 0 << 7 << 100 << "Versione 0.7.100";
+        QTest::newRow("16-bit limits") << 65535 << 65535 << 65535 << "Versione 65535.65535.65535";
+    }
+    void versionText() {
+        QFETCH(int, major);
+        QFETCH(int, minor);
+        QFETCH(int, revision);
+        QFETCH(QString, text);
+        const ProgramVersion version{static_cast<std::uint16_t>(major),
+                                     static_cast<std::uint16_t>(minor),
+                                     static_cast<std::uint16_t>(revision)};
+        QCOMPARE(VersionText(version), text);
+    }
+
+    void showCreatesAndLoadsOnFirstUseOnly() {
+        QCOMPARE(OpenWindow<ProbeWindow>(), nullptr);
+        ProbeWindow *first = ShowWindow<ProbeWindow>();
+        QVERIFY(first);
+        QVERIFY(first->isVisible());
+        QCOMPARE(ProbeWindow::s_loads, 1);
+        QCOMPARE(OpenWindow<ProbeWindow>(), first);
+
+        QCOMPARE(ShowWindow<ProbeWindow>(), first);
+        QCOMPARE(ProbeWindow::s_loads, 1);
+        QCOMPARE(test::CountVisibleWindows(), 1);
+    }
+
+    void showAfterUnloadLoadsAFreshWindow() {
+        QPointer<ProbeWindow> first = ShowWindow<ProbeWindow>();
+        UnloadWindow(first);
+        QVERIFY(!first->isVisible());
+        QCOMPARE(ProbeWindow::s_closeHandlerRuns, 1);
+        // Released once the running handler returns; no longer the open one.
+        QCOMPARE(OpenWindow<ProbeWindow>(), nullptr);
+
+        ProbeWindow *second = ShowWindow<ProbeWindow>();
+        QVERIFY(second != first.data());
+        QVERIFY(second->isVisible());
+        QCOMPARE(ProbeWindow::s_loads, 2);
+
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(first.isNull());
+        QCOMPARE(OpenWindow<ProbeWindow>(), second);
+    }
+
+    void closingFromTheFrameAlsoUnloads() {
+        QPointer<ProbeWindow> first = ShowWindow<ProbeWindow>();
+        first->close();
+        QCOMPARE(OpenWindow<ProbeWindow>(), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(first.isNull());
+    }
+
+    void splashWindowsCountForTheProgramsEndToo() {
+        // Qt leaves splash and tool windows out of the last-window count by
+        // default; the toolkit counts every window it shows.
+        auto *splash = ShowWindow<SplashProbeWindow>();
+        QVERIFY(splash->testAttribute(Qt::WA_QuitOnClose));
+        QVERIFY(splash->testAttribute(Qt::WA_DeleteOnClose));
+        const int status = test::RunProgramLoop(splash, [splash] { UnloadWindow(splash); });
+        QCOMPARE(status, 0);
+    }
+
+    void programEndsWhenItsLastWindowCloses() {
+        ShowWindow<ProbeWindow>();
+        auto *other = ShowWindow<OtherProbeWindow>();
+        bool otherStillOpen = false;
+        const int status = test::RunProgramLoop(other, [&] {
+            UnloadWindow(OpenWindow<ProbeWindow>());
+            // Queued behind anything the first close posted: the program must
+            // still be running while a window is open.
+            QMetaObject::invokeMethod(
+                other,
+                [&] {
+                    otherStillOpen = OpenWindow<OtherProbeWindow>() != nullptr;
+                    UnloadWindow(OpenWindow<OtherProbeWindow>());
+                },
+                Qt::QueuedConnection);
+        });
+        QCOMPARE(status, 0);
+        QVERIFY(otherStillOpen);
+        QCOMPARE(test::CountVisibleWindows(), 0);
+    }
+
+    void endProgramHidesEveryWindowWithoutClosingHandlers() {
+        auto *probe = ShowWindow<ProbeWindow>();
+        auto *other = ShowWindow<OtherProbeWindow>();
+        bool returnedToHandler = false;
+        const int status = test::RunProgramLoop(probe, [&] {
+            EndProgram();
+            returnedToHandler = true;
+        });
+        QCOMPARE(status, 0);
+        QVERIFY(returnedToHandler);
+        QVERIFY(!probe->isVisible());
+        QVERIFY(!other->isVisible());
+        QCOMPARE(ProbeWindow::s_closeHandlerRuns, 0);
+    }
+
+    void messageBoxHasOkOnlyNoIconAndTheProgramTitle() {
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::Warning;
+        QList<QAbstractButton *> buttons;
+        bool seen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            seen = true;
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            buttons = box->buttons();
+            QCOMPARE(box->standardButtons(), QMessageBox::Ok);
+            box->button(QMessageBox::Ok)->click();
+        });
+        ShowMessage(QStringLiteral("Impossibile avviare il programma"));
+        QVERIFY(seen);
+        QCOMPARE(title, QStringLiteral("Velistra"));
+        QCOMPARE(text, QStringLiteral("Impossibile avviare il programma"));
+        QCOMPARE(icon, QMessageBox::NoIcon);
+        QCOMPARE(buttons.size(), 1);
+    }
+
+    void fileExists_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("ordinary file") << "msinfo32.exe" << true;
+        QTest::newRow("file with blanks") << "Shared Tools/MSINFO32.EXE" << true;
+        QTest::newRow("missing file") << "absent.exe" << false;
+        QTest::newRow("directory") << "Shared Tools" << false;
+        QTest::newRow("hidden file") << ".hidden.exe" << false;
+        QTest::newRow("empty path") << "" << false;
+    }
+    void fileExists() {
+        QFETCH(QString, entry);
+        QFETCH(bool, exists);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Shared Tools")));
+        for (const char *name : {"msinfo32.exe", "Shared Tools/MSINFO32.EXE", ".hidden.exe"}) {
+            QFile file(dir.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const QString path = entry.isEmpty() ? QString() : dir.filePath(entry);
+        QCOMPARE(FileExists(path), exists);
+    }
+
+    void launchStartsTheProgramFileItself() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("System Info")));
+        const QString marker = dir.filePath(QStringLiteral("started"));
+        const QString program = dir.filePath(QStringLiteral("System Info/msinfo32"));
+        WriteScript(program, marker);
+
+        QVERIFY(LaunchProgram(program));
+        // The launched program runs on its own; wait for its mark.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 60000);
+    }
+
+    void launchNeverSplitsThePathAtBlanks() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // "<dir>/System" exists, "<dir>/System Info" does not: a launcher
+        // that split at blanks would start "<dir>/System" with "Info".
+        WriteScript(dir.filePath(QStringLiteral("System")), dir.filePath(QStringLiteral("m")));
+        QVERIFY(!LaunchProgram(dir.filePath(QStringLiteral("System Info"))));
+        QVERIFY(!LaunchProgram(QString()));
+    }
+
+    void generatorIsTheProgramsOne() {
+        QCOMPARE(&ProgramRandomSource(), static_cast<RandomSource *>(&TheProgramRandom()));
+    }
+
+private:
+    static void WriteScript(const QString &path, const QString &marker) {
+        QFile script(path);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\n: > '%1'\n").arg(marker).toUtf8());
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+};
+
+QTEST_MAIN(ToolkitTest)
+#include "toolkit_test.moc"
