@@ -112,6 +112,31 @@ private slots:
         QCOMPARE(VersionText(version), text);
     }
 
+    void faceSubstitutesHaveFittingMetrics_data() {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<QStringList>("acceptable");
+        // Metric-compatible faces from fonts-liberation and fonts-urw-base35.
+        QTest::newRow("MS Sans Serif")
+            << "MS Sans Serif" << QStringList{"Liberation Sans", "Nimbus Sans"};
+        QTest::newRow("Arial") << "Arial" << QStringList{"Liberation Sans", "Nimbus Sans"};
+        QTest::newRow("Palatino Linotype") << "Palatino Linotype" << QStringList{"P052"};
+    }
+    void faceSubstitutesHaveFittingMetrics() {
+        QFETCH(QString, face);
+        QFETCH(QStringList, acceptable);
+        InstallProgramFonts();
+        // Qt may add the foundry: "P052 [UKWN]".
+        const QString resolved = QFontInfo(QFont(face, 9)).family().section(" [", 0, 0);
+        QVERIFY2(acceptable.contains(resolved), qPrintable(face + " -> " + resolved));
+    }
+
+    void defaultControlFont() {
+        const QFont font = DefaultControlFont();
+        QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(font.pointSizeF(), 8.0);
+        QCOMPARE(font.weight(), QFont::Normal);
+    }
+
     void showCreatesAndLoadsOnFirstUseOnly() {
         QCOMPARE(OpenWindow<ProbeWindow>(), nullptr);
         ProbeWindow *first = ShowWindow<ProbeWindow>();
