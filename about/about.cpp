@@ -1,7 +1,222 @@
 #include "about/about.h"
 
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "ui/twips.h"
+
 namespace velistra {
 
-void ShowAboutWindow() {}
+namespace {
+
+using K = AboutControlKind;
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignTop;
+constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignTop;
+
+constexpr char kDescription[] =
+    "Il programma consente di avere una serie di risposte alle domande sull'amore. Una funzione "
+    "di causalità sceglierà la risposta alla vostra domanda. Se credete al caso o all'ifluenza di "
+    "una qualche forza trascendentale allora... il giudizio fa per voi. Se non credete ... non "
+    "importa! Sarà per voi un gioco di curiosità.";
+
+// clang-format off
+constexpr AboutControl kControls[] = {
+    {"picIcon", K::Picture, nullptr, 240, 240, 540, 540, kLeft, false, 1},
+    {"lblTitle", K::Label, nullptr, 1050, 240, 3885, 480, kCentre, true, 5},
+    {"lblVersion", K::Label, nullptr, 1050, 780, 3885, 225, kLeft, false, 6},
+    {"lblDescription", K::Label, kDescription, 1050, 1125, 3885, 1170, kLeft, true, 3},
+    {"lblDisclaimer", K::Label, "Realizzato da Studio Velistra", 255, 2625, 3870, 825, kLeft, true, 4},
+    {"cmdOK", K::PushButton, "OK", 4245, 2625, 1260, 345, kLeft, false, 0},
+    {"cmdSysInfo", K::PushButton, "&System Info...", 4260, 3075, 1245, 345, kLeft, false, 2},
+};
+
+constexpr AboutLine kSeparator[] = {
+    {1, 90, 2445, 5654, 2445, qRgb(128, 128, 128), 1},
+    {0, 105, 2460, 5654, 2460, qRgb(255, 255, 255), 2},
+};
+// clang-format on
+
+constexpr char kPicture[] = ":/velistra/about.png";
+
+// The line's pixels in client coordinates: from the first point to the
+// second, `ThicknessPixels` wide, growing down (or right) from the line.
+QRect LinePixels(const AboutLine &line) {
+    const QPoint from(TwipsToPixels(line.X1), TwipsToPixels(line.Y1));
+    const QPoint to(TwipsToPixels(line.X2), TwipsToPixels(line.Y2));
+    QRect pixels = QRect(from, to).normalized();
+    if (pixels.height() < pixels.width()) {
+        pixels.setHeight(line.ThicknessPixels);
+    } else {
+        pixels.setWidth(line.ThicknessPixels);
+    }
+    return pixels;
+}
+
+// The control array `Line1`: the lines of the separator, drawn by one widget
+// that covers them and takes no input.
+class SeparatorLines final : public QWidget {
+public:
+    explicit SeparatorLines(QWidget *parent) : QWidget(parent) {
+        QRect covered;
+        for (const AboutLine &line : kSeparator) {
+            covered = covered.united(LinePixels(line));
+        }
+        setGeometry(covered);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        for (const AboutLine &line : kSeparator) {
+            painter.fillRect(LinePixels(line).translated(-pos()), QColor(line.Colour));
+        }
+    }
+};
+
+// The toolkit's services for StartSysInfo, in the launcher's UTF-8 texts.
+SysInfoServices WithToolkitServices(SysInfoServices services, QWidget *window) {
+    if (!services.FileExists) {
+        services.FileExists = [](const std::string &path) -> std::optional<bool> {
+            return FileExists(QString::fromStdString(path));
+        };
+    }
+    if (!services.LaunchProgram) {
+        services.LaunchProgram = [](const std::string &program) {
+            return LaunchProgram(QString::fromStdString(program));
+        };
+    }
+    if (!services.ShowMessage) {
+        services.ShowMessage = [window](const std::string &text) {
+            ShowMessage(QString::fromStdString(text), window);
+        };
+    }
+    return services;
+}
+
+}  // namespace
+
+std::span<const AboutControl> AboutControls() {
+    return kControls;
+}
+
+std::span<const AboutLine> AboutSeparator() {
+    return kSeparator;
+}
+
+void ShowAboutWindow() {
+    ShowWindow<frmAbout>();
+}
+
+frmAbout::frmAbout(ProgramVersion version, Registry &registry, SysInfoServices services)
+    // A fixed dialog frame with title bar, system menu and close button only. A
+    // tool window gets no task-bar entry of its own.
+    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m_registry(registry)
+    , m_services(WithToolkitServices(std::move(services), this)) {
+    setObjectName(QStringLiteral("frmAbout"));
+    // Qt leaves parentless tool windows out of the last-window count: an open
+    // About window must keep the program running after the main window closed.
+    setAttribute(Qt::WA_QuitOnClose, true);
+    setSizeGripEnabled(false);
+    setFont(DefaultControlFont());
+
+    std::vector<std::pair<int, QWidget *>> tabStops;
+    for (const AboutControl &control : kControls) {
+        QWidget *widget = nullptr;
+        switch (control.Kind) {
+            case K::Picture: {
+                auto *picture = new QLabel(this);
+                picture->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+                picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                picture->setPixmap(QPixmap(QString::fromLatin1(kPicture)));
+                picture->setFocusPolicy(Qt::NoFocus);
+                widget = picture;
+                break;
+            }
+            case K::Label: {
+                auto *label = new QLabel(this);
+                label->setTextFormat(Qt::PlainText);
+                label->setAlignment(control.Alignment);
+                label->setWordWrap(true);
+                label->setAutoFillBackground(true);
+                if (control.Text) {
+                    label->setText(QString::fromUtf8(control.Text));
+                }
+                if (control.BlackText) {
+                    QPalette palette = label->palette();
+                    palette.setColor(QPalette::WindowText, Qt::black);
+                    label->setPalette(palette);
+                }
+                widget = label;
+                break;
+            }
+            case K::PushButton: {
+                auto *button = new QPushButton(QString::fromUtf8(control.Text), this);
+                tabStops.emplace_back(control.Tab, button);
+                widget = button;
+                break;
+            }
+        }
+        widget->setObjectName(QString::fromLatin1(control.Name));
+        widget->setGeometry(TwipsRect(control.Left, control.Top, control.Width, control.Height));
+    }
+    auto *separator = new SeparatorLines(this);
+    separator->setObjectName(QStringLiteral("Line1"));
+
+    std::sort(tabStops.begin(), tabStops.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < tabStops.size(); ++i) {
+        setTabOrder(tabStops[i - 1].second, tabStops[i].second);
+    }
+
+    auto *ok = findChild<QPushButton *>(QStringLiteral("cmdOK"));
+    auto *sysInfo = findChild<QPushButton *>(QStringLiteral("cmdSysInfo"));
+    ok->setDefault(true);
+    ok->setFocus(Qt::OtherFocusReason);
+    connect(ok, &QPushButton::clicked, this, &frmAbout::OnOkClicked);
+    connect(sysInfo, &QPushButton::clicked, this, &frmAbout::OnSysInfoClicked);
+
+    // The stored place and size of the client area; the frame goes around it.
+    const QPoint screenCorner = QGuiApplication::primaryScreen()->geometry().topLeft();
+    const QRect client(
+        screenCorner + QPoint(TwipsToPixels(kAboutClientLeft), TwipsToPixels(kAboutClientTop)),
+        TwipsSize(kAboutClientWidth, kAboutClientHeight));
+    setFixedSize(client.size());
+    setGeometry(client);
+
+    // Load.
+    setWindowTitle(QStringLiteral("Informazioni su ") + ProgramTitle());
+    findChild<QLabel *>(QStringLiteral("lblVersion"))->setText(VersionText(version));
+    findChild<QLabel *>(QStringLiteral("lblTitle"))->setText(ProgramTitle());
+}
+
+void frmAbout::reject() {
+    OnOkClicked();
+}
+
+void frmAbout::closeEvent(QCloseEvent *event) {
+    // QDialog would turn the close into a rejection; here it simply unloads.
+    event->accept();
+}
+
+void frmAbout::OnOkClicked() {
+    UnloadWindow(this);
+}
+
+void frmAbout::OnSysInfoClicked() {
+    StartSysInfo(m_registry, m_services);
+}
 
 }  // namespace velistra

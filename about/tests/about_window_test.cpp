@@ -1,0 +1,497 @@
+// The About window in process, on Qt's offscreen platform.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "about/about.h"
+#include "about/registry_memory.h"
+#include "ui/form1.h"
+#include "ui/twips.h"
+
+namespace velistra {
+namespace {
+
+constexpr char kMessage[] = "Le informazioni sul sistema non sono attualmente disponibili.";
+
+// Records the messages that "System Info..." shows instead of opening a box.
+struct MessageRecorder {
+    std::vector<std::string> Messages;
+    SysInfoServices Services() {
+        SysInfoServices services;
+        services.ShowMessage = [this](const std::string &text) { Messages.push_back(text); };
+        return services;
+    }
+};
+
+frmAbout *OpenAbout(MessageRecorder &recorder, Registry &registry = PlatformRegistry(),
+                    ProgramVersion version = TheProgramVersion()) {
+    frmAbout *about = ShowWindow<frmAbout>(version, registry, recorder.Services());
+    return about;
+}
+
+template <class W>
+W *Child(QWidget *window, const char *name) {
+    return window->findChild<W *>(QString::fromLatin1(name));
+}
+
+// What the window shows: its caption and the text of every label and button.
+QStringList Texts(QWidget *window) {
+    QStringList texts{window->windowTitle()};
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        texts << label->objectName() + '=' + label->text();
+    }
+    for (const QPushButton *button : window->findChildren<QPushButton *>()) {
+        texts << button->objectName() + '=' + button->text();
+    }
+    return texts;
+}
+
+bool Unloaded(const QPointer<frmAbout> &about) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return about.isNull() && OpenWindow<frmAbout>() == nullptr;
+}
+
+int AboutWindowCount() {
+    int count = 0;
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        count += window->objectName() == QLatin1String("frmAbout") ? 1 : 0;
+    }
+    return count;
+}
+
+// Runs the event loop as main() does, with `first` as the first thing it
+// handles; returns exec()'s status. If the program never ends, Qt Test's
+// watchdog stops the test.
+int RunProgram(std::function<void()> first) {
+    QTimer::singleShot(0, qApp, std::move(first));
+    const int status = QApplication::exec();
+    QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+    return status;
+}
+
+}  // namespace
+
+class AboutWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void controlsStandWhereStored_data();
+    void controlsStandWhereStored();
+    void separatorIsGreyAboveWhite();
+    void pictureIsTheIconInItsBorder();
+    void frameIsAFixedToolDialogAtItsPlace();
+    void loadSetsTheTexts();
+    void versionNumbersWrittenInFull();
+    void okHasTheFocusAndTabGoesToSysInfo();
+    void showingAgainOpensNoSecondWindow();
+    void closes_data();
+    void closes();
+    void reopensFreshlyLoaded();
+    void sysInfoLeavesTheWindowOpen_data();
+    void sysInfoLeavesTheWindowOpen();
+    void sysInfoLaunchesThePathWhole();
+    void keepsTheProgramRunningAfterTheMainWindow();
+    void esciEndsBoth();
+};
+
+void AboutWindowTest::cleanup() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        windows.append(window);
+    }
+    for (const QPointer<QWidget> &window : windows) {
+        delete window.data();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void AboutWindowTest::controlsStandWhereStored_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<QString>("text");  // null: set at load
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("black");
+
+    const QString description = QString::fromUtf8(
+        "Il programma consente di avere una serie di risposte alle domande sull'amore. Una "
+        "funzione di causalità sceglierà la risposta alla vostra domanda. Se credete al caso o "
+        "all'ifluenza di una qualche forza trascendentale allora... il giudizio fa per voi. Se "
+        "non credete ... non importa! Sarà per voi un gioco di curiosità.");
+    const int left = int(Qt::AlignLeft | Qt::AlignTop);
+    const int centre = int(Qt::AlignHCenter | Qt::AlignTop);
+    QTest::newRow("picIcon") << "picIcon" << QRect(240, 240, 540, 540) << QString() << left
+                             << false;
+    QTest::newRow("lblTitle") << "lblTitle" << QRect(1050, 240, 3885, 480) << QString() << centre
+                              << true;
+    QTest::newRow("lblVersion") << "lblVersion" << QRect(1050, 780, 3885, 225) << QString() << left
+                                << false;
+    QTest::newRow("lblDescription")
+        << "lblDescription" << QRect(1050, 1125, 3885, 1170) << description << left << true;
+    QTest::newRow("lblDisclaimer") << "lblDisclaimer" << QRect(255, 2625, 3870, 825)
+                                   << "Realizzato da Studio Velistra" << left << true;
+    QTest::newRow("cmdOK") << "cmdOK" << QRect(4245, 2625, 1260, 345) << "OK" << 0 << false;
+    QTest::newRow("cmdSysInfo") << "cmdSysInfo" << QRect(4260, 3075, 1245, 345) << "&System Info..."
+                                << 0 << false;
+}
+
+void AboutWindowTest::controlsStandWhereStored() {
+    QFETCH(QString, name);
+    QFETCH(QRect, twips);
+    QFETCH(QString, text);
+    QFETCH(int, alignment);
+    QFETCH(bool, black);
+
+    MessageRecorder recorder;
+    frmAbout *about = OpenAbout(recorder);
+    auto *widget = about->findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    QCOMPARE(widget->font(), DefaultControlFont());
+
+    if (auto *label = qobject_cast<QLabel *>(widget); label && name != "picIcon") {
+        if (!text.isNull()) {
+            QCOMPARE(label->text(), text);
+        }
+        QCOMPARE(int(label->alignment()), alignment);
+        QVERIFY(label->wordWrap());
+        QVERIFY(label->autoFillBackground());
+        QCOMPARE(label->frameShape(), QFrame::NoFrame);
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+        if (black) {
+            QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+        } else {
+            QCOMPARE(label->palette().color(QPalette::WindowText),
+                     about->palette().color(QPalette::WindowText));
+        }
+    } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
+        QCOMPARE(button->text(), text);
+    }
+
+    // Every row of the window's table is one of these controls.
+    bool inTable = false;
+    for (const AboutControl &control : AboutControls()) {
+        inTable = inTable || name == QLatin1String(control.Name);
+    }
+    QVERIFY(inTable);
+    QCOMPARE(AboutControls().size(), std::size_t(7));
+}
+
+void AboutWindowTest::separatorIsGreyAboveWhite() {
+    MessageRecorder recorder;
+    frmAbout *about = OpenAbout(recorder);
+    QVERIFY(Child<QWidget>(about, "Line1"));
+    QCOMPARE(AboutSeparator().size(), std::size_t(2));
+
+    const QImage image = about->grab().toImage();
+    const QColor grey(128, 128, 128);
+    const QColor white(255, 255, 255);
+    // Line1(1): grey, 1 pixel, from (90, 2445) to (5654, 2445) twips.
+    QCOMPARE(image.pixelColor(TwipsToPixels(90), TwipsToPixels(2445)), grey);
+    QCOMPARE(image.pixelColor(TwipsToPixels(5654), TwipsToPixels(2445)), grey);
+    QVERIFY(image.pixelColor(TwipsToPixels(90) - 1, TwipsToPixels(2445)) != grey);
+    QVERIFY(image.pixelColor(200, TwipsToPixels(2445) - 1) != grey);
+    // Line1(0): white, 2 pixels, from (105, 2460) to (5654, 2460) twips.
+    QCOMPARE(image.pixelColor(TwipsToPixels(105), TwipsToPixels(2460)), white);
+    QCOMPARE(image.pixelColor(TwipsToPixels(105), TwipsToPixels(2460) + 1), white);
+    QCOMPARE(image.pixelColor(TwipsToPixels(5654), TwipsToPixels(2460) + 1), white);
+    QVERIFY(image.pixelColor(TwipsToPixels(105), TwipsToPixels(2460) + 2) != white);
+    QVERIFY(image.pixelColor(TwipsToPixels(105) - 1, TwipsToPixels(2460)) != white);
+}
+
+void AboutWindowTest::pictureIsTheIconInItsBorder() {
+    MessageRecorder recorder;
+    frmAbout *about = OpenAbout(recorder);
+    auto *picture = Child<QLabel>(about, "picIcon");
+    QVERIFY(picture);
+    const QPixmap pixmap = picture->pixmap();
+    QVERIFY(!pixmap.isNull());
+    QCOMPARE(pixmap.size(), QSize(32, 32));
+    QCOMPARE(
+        pixmap.toImage(),
+        QImage(QStringLiteral(":/velistra/about.png")).convertToFormat(pixmap.toImage().format()));
+    // Sized to its picture inside the default border.
+    const int border = picture->frameWidth();
+    QCOMPARE(picture->size(), pixmap.size() + QSize(2 * border, 2 * border));
+    QCOMPARE(picture->frameWidth(), 2);
+    QCOMPARE(picture->focusPolicy(), Qt::NoFocus);
+}
+
+void AboutWindowTest::frameIsAFixedToolDialogAtItsPlace() {
+    MessageRecorder recorder;
+    frmAbout *about = OpenAbout(recorder);
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+
+    QCOMPARE(about->parentWidget(), nullptr);
+    QVERIFY(!about->isModal());
+    const Qt::WindowFlags flags = about->windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);  // no task-bar entry
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!about->testAttribute(Qt::WA_SetWindowIcon));
+    // Counted among the program's windows, although Qt leaves tool windows out.
+    QVERIFY(about->testAttribute(Qt::WA_QuitOnClose));
+
+    // Client area: 5730 x 3555 twips, its corner at (2340, 1935) on the screen.
+    const QRect client(QPoint(156, 129), QSize(382, 237));
+    QCOMPARE(TwipsRect(2340, 1935, 5730, 3555), client);
+    QCOMPARE(about->geometry().translated(-about->screen()->geometry().topLeft()), client);
+    QCOMPARE(about->minimumSize(), client.size());
+    QCOMPARE(about->maximumSize(), client.size());
+}
+
+void AboutWindowTest::loadSetsTheTexts() {
+    MessageRecorder recorder;
+    frmAbout *about = OpenAbout(recorder);
+    QCOMPARE(about->windowTitle(), QStringLiteral("Informazioni su Velistra"));
+    QCOMPARE(Child<QLabel>(about, "lblTitle")->text(), QStringLiteral("Velistra"));
+    QCOMPARE(Child<QLabel>(about, "lblVersion")->text(), QStringLiteral("Versione 1.0.0"));
+}
+
+void AboutWindowTest::versionNumbersWrittenInFull() {
+    MessageRecorder recorder;
+    frmAbout *about = OpenAbout(recorder, PlatformRegistry(), ProgramVersion{2, 10, 3});
+    QCOMPARE(Child<QLabel>(about, "lblVersion")->text(), QStringLiteral("Versione 2.10.3"));
+}
+
+void AboutWindowTest::okHasTheFocusAndTabGoesToSysInfo() {
+    MessageRecorder recorder;
+    frmAbout *about = OpenAbout(recorder);
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    auto *ok = Child<QPushButton>(about, "cmdOK");
+    auto *sysInfo = Child<QPushButton>(about, "cmdSysInfo");
+    QCOMPARE(QApplication::focusWidget(), ok);
+    QVERIFY(ok->isDefault());
+
+    QTest::keyClick(ok, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), sysInfo);
+    QTest::keyClick(sysInfo, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), ok);
+    QTest::keyClick(ok, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), sysInfo);
+}
+
+void AboutWindowTest::showingAgainOpensNoSecondWindow() {
+    ShowAboutWindow();
+    frmAbout *first = OpenWindow<frmAbout>();
+    QVERIFY(first);
+    // A text that only a second load would set back.
+    Child<QLabel>(first, "lblTitle")->setText(QStringLiteral("changed"));
+
+    ShowAboutWindow();
+    QCOMPARE(OpenWindow<frmAbout>(), first);
+    QCOMPARE(AboutWindowCount(), 1);
+    QCOMPARE(Child<QLabel>(first, "lblTitle")->text(), QStringLiteral("changed"));
+}
+
+void AboutWindowTest::closes_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("OK clicked") << "cmdOK"
+                                << "click";
+    QTest::newRow("Enter on OK") << "cmdOK"
+                                 << "enter";
+    QTest::newRow("Return on OK") << "cmdOK"
+                                  << "return";
+    QTest::newRow("Esc on OK") << "cmdOK"
+                               << "esc";
+    QTest::newRow("Esc on System Info") << "cmdSysInfo"
+                                        << "esc";
+    QTest::newRow("Esc on the description") << "lblDescription"
+                                            << "esc";
+    QTest::newRow("title-bar close") << "cmdOK"
+                                     << "close";
+}
+
+void AboutWindowTest::closes() {
+    QFETCH(QString, focus);
+    QFETCH(QString, how);
+
+    MessageRecorder recorder;
+    QPointer<frmAbout> about = OpenAbout(recorder);
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    auto *target = about->findChild<QWidget *>(focus);
+    QVERIFY(target);
+    if (target->focusPolicy() != Qt::NoFocus) {
+        target->setFocus();
+        QCOMPARE(QApplication::focusWidget(), target);
+    }
+
+    if (how == "click") {
+        QTest::mouseClick(qobject_cast<QPushButton *>(target), Qt::LeftButton);
+    } else if (how == "enter") {
+        QTest::keyClick(target, Qt::Key_Enter);
+    } else if (how == "return") {
+        QTest::keyClick(target, Qt::Key_Return);
+    } else if (how == "esc") {
+        QTest::keyClick(target, Qt::Key_Escape);
+    } else {
+        about->close();
+    }
+    QVERIFY(Unloaded(about));
+    QVERIFY(recorder.Messages.empty());
+}
+
+void AboutWindowTest::reopensFreshlyLoaded() {
+    ShowAboutWindow();
+    QPointer<frmAbout> first = OpenWindow<frmAbout>();
+    Child<QLabel>(first, "lblTitle")->setText(QStringLiteral("changed"));
+    Child<QLabel>(first, "lblVersion")->setText(QStringLiteral("changed"));
+    first->setWindowTitle(QStringLiteral("changed"));
+    Child<QPushButton>(first, "cmdOK")->click();
+    QVERIFY(Unloaded(first));
+
+    ShowAboutWindow();
+    frmAbout *second = OpenWindow<frmAbout>();
+    QVERIFY(second);
+    QVERIFY(second->isVisible());
+    QCOMPARE(AboutWindowCount(), 1);
+    QCOMPARE(second->windowTitle(), QStringLiteral("Informazioni su Velistra"));
+    QCOMPARE(Child<QLabel>(second, "lblTitle")->text(), QStringLiteral("Velistra"));
+    QCOMPARE(Child<QLabel>(second, "lblVersion")->text(), QStringLiteral("Versione 1.0.0"));
+}
+
+void AboutWindowTest::sysInfoLeavesTheWindowOpen_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("click") << "click";
+    QTest::newRow("access key Alt+S") << "alt+s";
+    QTest::newRow("Enter on System Info") << "enter";
+    QTest::newRow("Space on System Info") << "space";
+}
+
+// This system's registry is empty, so the tool is never found: the message.
+void AboutWindowTest::sysInfoLeavesTheWindowOpen() {
+    QFETCH(QString, how);
+
+    MessageRecorder recorder;
+    QPointer<frmAbout> about = OpenAbout(recorder);
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    auto *sysInfo = Child<QPushButton>(about, "cmdSysInfo");
+    const QStringList before = Texts(about);
+
+    if (how == "click") {
+        QTest::mouseClick(sysInfo, Qt::LeftButton);
+    } else if (how == "alt+s") {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    } else {
+        sysInfo->setFocus();
+        QTest::keyClick(sysInfo, how == "enter" ? Qt::Key_Enter : Qt::Key_Space);
+    }
+
+    // The access key presses the button visibly, and clicks once it is up.
+    QTRY_COMPARE(recorder.Messages.size(), std::size_t(1));
+    QCOMPARE(recorder.Messages, std::vector<std::string>{kMessage});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(about);
+    QCOMPARE(OpenWindow<frmAbout>(), about.data());
+    QVERIFY(about->isVisible());
+    QCOMPARE(Texts(about), before);
+
+    // Usable again: a second press runs the launcher afresh.
+    sysInfo->click();
+    QCOMPARE(recorder.Messages.size(), std::size_t(2));
+}
+
+// Through the toolkit's real launch: a path with blanks starts the program it
+// names, and not a program planted where the path's first word would point.
+void AboutWindowTest::sysInfoLaunchesThePathWhole() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const auto writeScript = [](const QString &path, const QString &marker) {
+        QFile script(path);
+        if (!script.open(QIODevice::WriteOnly)) {
+            return false;
+        }
+        script.write(QStringLiteral("#!/bin/sh\necho ran > '%1'\n").arg(marker).toUtf8());
+        script.close();
+        return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Velistra Tools")));
+    const QString tool = dir.filePath(QStringLiteral("Velistra Tools/msinfo32"));
+    const QString toolMarker = dir.filePath(QStringLiteral("tool.ran"));
+    const QString plantedMarker = dir.filePath(QStringLiteral("planted.ran"));
+    QVERIFY(writeScript(tool, toolMarker));
+    QVERIFY(writeScript(dir.filePath(QStringLiteral("Velistra")), plantedMarker));
+
+    MemoryRegistry registry;
+    const std::string path = tool.toStdString();
+    std::vector<std::uint8_t> data(path.begin(), path.end());
+    data.push_back(0);
+    registry.SetValue(kHkeyLocalMachine, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH",
+                      kRegSz, data);
+
+    MessageRecorder recorder;
+    QPointer<frmAbout> about = OpenAbout(recorder, registry);
+    Child<QPushButton>(about, "cmdSysInfo")->click();
+
+    QVERIFY(recorder.Messages.empty());
+    // The launched program runs on its own; wait until it has left its mark.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(toolMarker), 60000);
+    QVERIFY(!QFile::exists(plantedMarker));
+    QVERIFY(about && about->isVisible());
+}
+
+void AboutWindowTest::keepsTheProgramRunningAfterTheMainWindow() {
+    QSignalSpy lastWindowClosed(qApp, &QGuiApplication::lastWindowClosed);
+    bool aboutOpenAfterMainClosed = false;
+    qsizetype closedSignalsAfterMainClosed = -1;
+
+    Form1 *form1 = ShowWindow<Form1>();
+    const int status = RunProgram([&] {
+        form1->findChild<QAction *>(QStringLiteral("Informazioni"))->trigger();
+        QVERIFY(OpenWindow<frmAbout>());
+        form1->close();
+        QTimer::singleShot(0, qApp, [&] {
+            aboutOpenAfterMainClosed = OpenWindow<frmAbout>() != nullptr;
+            closedSignalsAfterMainClosed = lastWindowClosed.count();
+            if (frmAbout *about = OpenWindow<frmAbout>()) {
+                Child<QPushButton>(about, "cmdOK")->click();
+            } else {
+                QCoreApplication::exit(1);
+            }
+        });
+    });
+
+    QVERIFY(aboutOpenAfterMainClosed);
+    QCOMPARE(closedSignalsAfterMainClosed, 0);
+    QCOMPARE(lastWindowClosed.count(), 1);  // when the About window closed
+    QCOMPARE(status, 0);
+}
+
+void AboutWindowTest::esciEndsBoth() {
+    Form1 *form1 = ShowWindow<Form1>();
+    QPointer<frmAbout> about;
+    const int status = RunProgram([&] {
+        form1->findChild<QAction *>(QStringLiteral("Informazioni"))->trigger();
+        about = OpenWindow<frmAbout>();
+        form1->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+    });
+
+    QCOMPARE(status, 0);
+    QVERIFY(!about.isNull());
+    QVERIFY(!about->isVisible());
+    QVERIFY(!form1->isVisible());
+    QCOMPARE(OpenWindow<frmAbout>(), nullptr);
+}
+
+}  // namespace velistra
+
+QTEST_MAIN(velistra::AboutWindowTest)
+#include "about_window_test.moc"
