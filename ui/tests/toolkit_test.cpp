@@ -1,6 +1,7 @@
 // The toolkit layer: single-instance windows, ending the program, identity,
 // message box, launching a program and the file test.
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -40,6 +41,9 @@ protected:
         QWidget::closeEvent(event);
     }
 };
+
+// A window kind built on QDialog, as the About window is.
+class DialogProbeWindow final : public QDialog {};
 
 class SplashProbeWindow final : public QWidget {
 public:
@@ -166,6 +170,18 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(first.isNull());
         QCOMPARE(OpenWindow<ProbeWindow>(), second);
+    }
+
+    void dialogsShowModelessAndUnload() {
+        QPointer<DialogProbeWindow> dialog = ShowWindow<DialogProbeWindow>();
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!dialog->isModal());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        UnloadWindow(dialog);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(OpenWindow<DialogProbeWindow>(), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(dialog.isNull());
     }
 
     void closingFromTheFrameAlsoUnloads() {
