@@ -7,7 +7,8 @@
 // Exit status: 0 when the window was mapped and the program ended by itself
 // with status 0 after the key, 1 otherwise.
 //
-//   velistra_launch_probe [--timeout SECONDS] PROGRAM [ARGUMENTS...]
+//   velistra_launch_probe [--timeout SECONDS] [--key-delay-ms MS] PROGRAM [ARGUMENTS...]
+// --key-delay-ms waits that long after the mapping before the key.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <poll.h>
@@ -95,7 +96,8 @@ void PressKey(Display *display, Window window, KeySym keysym) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: velistra_launch_probe [--timeout SECONDS] PROGRAM [ARGUMENTS...]\n");
+                 "usage: velistra_launch_probe [--timeout SECONDS] [--key-delay-ms MS] PROGRAM "
+                 "[ARGUMENTS...]\n");
     return 2;
 }
 
@@ -104,9 +106,17 @@ int Usage() {
 int main(int argc, char *argv[]) {
     int first = 1;
     int timeout_seconds = 20;
-    if (argc > 2 && std::string_view(argv[1]) == "--timeout") {
-        timeout_seconds = std::atoi(argv[2]);
-        first = 3;
+    int key_delay_ms = 0;
+    while (first + 1 < argc && std::string_view(argv[first]).starts_with("--")) {
+        const std::string_view option(argv[first]);
+        if (option == "--timeout") {
+            timeout_seconds = std::atoi(argv[first + 1]);
+        } else if (option == "--key-delay-ms") {
+            key_delay_ms = std::atoi(argv[first + 1]);
+        } else {
+            return Usage();
+        }
+        first += 2;
     }
     if (first >= argc || timeout_seconds <= 0) {
         return Usage();
@@ -141,6 +151,9 @@ int main(int argc, char *argv[]) {
         if (XGetWindowAttributes(display, *window, &attributes) != 0) {
             width = attributes.width;
             height = attributes.height;
+        }
+        if (key_delay_ms > 0) {
+            usleep(static_cast<useconds_t>(key_delay_ms) * 1000);
         }
         XSetInputFocus(display, *window, RevertToPointerRoot, CurrentTime);
         pressed = Clock::now();

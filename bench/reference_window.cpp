@@ -1,8 +1,9 @@
 // The yardstick for Velistra's start-up figures: the least a Qt Widgets
 // program does to look like Velistra's start. One empty window of the
-// splash's size (492 x 283 pixels) is shown as the first and only window; a
-// key press closes it, and the program ends with its last window, as a key on
-// the splash ends Velistra.
+// splash's client size (492 x 283 pixels), of the splash's window type, is
+// shown as the first and only window; a key that types a character closes it,
+// and the program ends with its last window, as a key on the splash ends
+// Velistra.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -11,8 +12,10 @@ namespace {
 
 class ReferenceWindow final : public QWidget {
 public:
-    ReferenceWindow() {
+    ReferenceWindow() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
         setAttribute(Qt::WA_DeleteOnClose);
+        // Qt leaves splash windows out of the last-window count by default.
+        setAttribute(Qt::WA_QuitOnClose);
         setFixedSize(492, 283);
     }
 

@@ -64,7 +64,7 @@ unset QT_QPA_PLATFORM
 
 probe_once() {  # probe_once NAME BINARY: appends one line of figures to NAME.runs
     local line
-    if ! line=$("$probe" "$2" 2>>"$work/$1.stderr"); then
+    if ! line=$("$probe" --key-delay-ms 100 "$2" 2>>"$work/$1.stderr"); then
         echo "$1: $line" >&2
         cat "$work/$1.stderr" >&2
         exit 1
