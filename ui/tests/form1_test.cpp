@@ -358,6 +358,29 @@ private slots:
         QCOMPARE(triggered.size(), 1);
     }
 
+    void informazioniShowsOneAboutWindow() {
+        Form1 *form = ShowWindow<Form1>(m_random);
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        ChooseInformazioni(form);
+        QCOMPARE(test::CountWindows(QStringLiteral("frmAbout")), 1);
+        QPointer<QWidget> about = VisibleWindow(QStringLiteral("frmAbout"));
+        QVERIFY(about);
+        QVERIFY(!about->isModal());
+        QVERIFY(form->isVisible());
+
+        ChooseInformazioni(form);
+        QCOMPARE(test::CountWindows(QStringLiteral("frmAbout")), 1);
+        QCOMPARE(VisibleWindow(QStringLiteral("frmAbout")), about.data());
+
+        // Closed, it is loaded afresh by the next choice.
+        about->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(about.isNull());
+        ChooseInformazioni(form);
+        QVERIFY(VisibleWindow(QStringLiteral("frmAbout")));
+        QCOMPARE(test::CountWindows(QStringLiteral("frmAbout")), 1);
+    }
+
     void pushButtonsAreNeitherDefaultNorCancel() {
         for (QPushButton *button : m_form->findChildren<QPushButton *>()) {
             QVERIFY(!button->isDefault());
@@ -532,9 +555,9 @@ private slots:
 
     void esciEndsTheProgramAtOnce() {
         Form1 *form = ShowWindow<Form1>(m_random);
-        auto *other = new QWidget;  // stands for an open About window
-        other->setAttribute(Qt::WA_QuitOnClose, true);
-        other->show();
+        ChooseInformazioni(form);
+        QWidget *other = VisibleWindow(QStringLiteral("frmAbout"));
+        QVERIFY(other);
         CloseCounter counter;
         form->installEventFilter(&counter);
         other->installEventFilter(&counter);
@@ -593,6 +616,21 @@ private slots:
     }
 
 private:
+    static void ChooseInformazioni(Form1 *form) {
+        QMenuBar *menuBar = form->menuBar();
+        QTest::mouseClick(menuBar, Qt::LeftButton, {},
+                          menuBar->actionGeometry(menuBar->actions().front()).center());
+    }
+
+    static QWidget *VisibleWindow(const QString &name) {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->objectName() == name) {
+                return window;
+            }
+        }
+        return nullptr;
+    }
+
     ProgramRandom m_random;
     QPointer<Form1> m_form;
 };
