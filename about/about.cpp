@@ -99,6 +99,10 @@ SysInfoServices WithToolkitServices(SysInfoServices services, QWidget *window) {
     if (!services.ShowMessage) {
         services.ShowMessage = [window](const std::string &text) {
             ShowMessage(QString::fromStdString(text), window);
+            // As on Windows, the window that the box covered is active again
+            // once it is dismissed; window managers that leave tool windows out
+            // of their focus order would hand the focus elsewhere.
+            window->activateWindow();
         };
     }
     return services;

@@ -1,0 +1,213 @@
+#!/usr/bin/python3
+"""End-to-end checks of the About window on the real program, under Xvfb and openbox.
+
+  about_e2e.py BINARY SCENARIO     run one scenario, exit 0 when it holds
+
+Scenarios:
+  about-window         "Informazioni" opens "Informazioni su Velistra": client area at (156, 129), 382 x 237,
+                       fixed, no task-bar entry, no owner, the focus on it, the separator painted; choosing
+                       "Informazioni" again opens no second window; Esc closes it and the program goes on
+  about-sysinfo        "System Info..." (click and Alt+S) shows the message box over the open About window,
+                       which stays open; "OK" then closes it
+  about-keeps-running  with the About window open, closing the main window leaves the program running;
+                       "OK" on the About window then ends it with status 0
+  about-esci           "Esci" on the main window ends the program, About window and all, with status 0
+
+Driven like a user through xdotool; checked through window properties and screenshots. The harness (the X
+session, the splash and the main window) is the one of tests/e2e.
+"""
+
+import argparse
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "tests", "e2e"))
+
+from x_session import ClientListSpy, Failure, XSession, wait_for  # noqa: E402
+from velistra_e2e import ESCI, MainWindow, Rect, Velistra, check  # noqa: E402
+
+CAPTION = "Informazioni su Velistra"
+CLIENT = Rect.twips(2340, 1935, 5730, 3555)  # on the screen: 156, 129, 382 x 237
+OK = Rect.twips(4245, 2625, 1260, 345)
+SYS_INFO = Rect.twips(4260, 3075, 1245, 345)
+PIC_ICON = Rect.twips(240, 240, 540, 540)
+GREY = (128, 128, 128)
+WHITE = (255, 255, 255)
+
+
+class Program:
+    """The program from its splash to the main window, with the About window's moves."""
+
+    def __init__(self, session, binary):
+        self.session = session
+        self.velistra = Velistra(session, binary)
+        splash = self.velistra.wait_splash()
+        self.velistra.click_splash_frame(splash)
+        self.main = self.velistra.wait_main_window(splash)
+        self.form = MainWindow(session, self.main)
+
+    def titled(self, caption):
+        return [w for w in self.velistra.windows() if self.session.wm_name(w.id) == caption]
+
+    def choose_informazioni(self):
+        # The menu bar's only entry, at its left end, between the title bar and the layout.
+        self.session.click(self.main.x + 40, (self.main.y + self.form.origin[1]) // 2)
+
+    def open_about(self):
+        self.choose_informazioni()
+        about = wait_for(lambda: (self.titled(CAPTION) or [None])[0], 'a window "%s"' % CAPTION)
+        wait_for(lambda: self.session.frame_extents(about.id) is not None, "openbox to take the About window in")
+        wait_for(lambda: self.session.focused_window() == about.id, "the About window to have the focus")
+        return wait_for(lambda: self.session.geometry(about.id), "the About window to stay viewable")
+
+    def click_in(self, about, rect):
+        x, y = rect.centre()
+        self.session.click(about.x + x, about.y + y)
+
+    def about_gone(self, about):
+        return self.session.geometry(about.id) is None
+
+    def message_box(self, about):
+        """The message box that "System Info..." shows: a new window of the program bearing its title."""
+        def shown():
+            for window in self.velistra.windows():
+                if window.id not in (about.id, self.main.id) and self.session.wm_name(window.id) == "Velistra":
+                    return window
+            return None
+        box = wait_for(shown, "the message box")
+        wait_for(lambda: self.session.focused_window() == box.id, "the message box to have the focus")
+        return box
+
+    def dismiss(self, box, about):
+        self.session.key("Return")
+        wait_for(lambda: self.session.geometry(box.id) is None, "the message box to close")
+        wait_for(lambda: self.session.focused_window() == about.id, "the focus back on the About window")
+
+
+def scenario_window(session, binary):
+    program = Program(session, binary)
+    with ClientListSpy(session) as spy:
+        about = program.open_about()
+        check((about.x, about.y, about.width, about.height) == (CLIENT.x, CLIENT.y, CLIENT.width, CLIENT.height),
+              "About client area is %r, expected %r" % (about, CLIENT))
+
+        kinds = session.atoms(about.id, "_NET_WM_WINDOW_TYPE")
+        states = session.atoms(about.id, "_NET_WM_STATE")
+        check("_NET_WM_WINDOW_TYPE_UTILITY" in kinds or "_NET_WM_STATE_SKIP_TASKBAR" in states,
+              "the About window would get a task-bar entry: type %s, state %s" % (kinds, states))
+        hints = session.property(about.id, "WM_NORMAL_HINTS")
+        for bound in ("minimum", "maximum"):
+            check("specified %s size: 382 by 237" % bound in hints, "not a fixed size: %s" % hints)
+        owner = session.property(about.id, "WM_TRANSIENT_FOR")
+        check(("0x%x" % program.main.id) not in owner, "the main window owns the About window: %s" % owner)
+        extents = session.frame_extents(about.id)
+        check(extents[2] > extents[0], "no title bar above the About window: frame %s" % (extents,))
+
+        image = session.screenshot()
+        x0, y0 = about.x, about.y
+        for x in (6, 200, 377):
+            check(image.getpixel((x0 + x, y0 + 163)) == GREY, "Line1(1) is not grey at x %d" % x)
+        for x in (7, 200, 377):
+            for y in (164, 165):
+                check(image.getpixel((x0 + x, y0 + y)) == WHITE, "Line1(0) is not white at %d, %d" % (x, y))
+        icon = image.crop((x0 + PIC_ICON.x, y0 + PIC_ICON.y, x0 + PIC_ICON.x + PIC_ICON.width,
+                           y0 + PIC_ICON.y + PIC_ICON.height))
+        check(len(icon.getcolors(4096) or []) >= 4, "picIcon shows no picture")
+
+        # Chosen again while open: the open window comes back to the front, no second one opens.
+        session.click(program.main.x + program.main.width // 2, program.main.y + program.main.height - 20)
+        wait_for(lambda: session.focused_window() == program.main.id, "the main window to have the focus")
+        program.choose_informazioni()
+        wait_for(lambda: session.focused_window() == about.id, "the About window to come back to the front")
+        check(len(program.titled(CAPTION)) == 1, "more than one About window")
+
+        session.key("Escape")
+        wait_for(lambda: program.about_gone(about), "Esc to close the About window")
+        check(program.velistra.alive(), "closing the About window ended the program")
+        check(session.geometry(program.main.id) is not None, "the main window went with the About window")
+        opened = spy.seen() - {program.main.id, about.id}
+        check(not opened, "other windows appeared: %s" % sorted(hex(w) for w in opened))
+    program.form.click(ESCI)
+    check(program.velistra.wait_exit() == 0, "Esci did not end the program with status 0")
+
+
+def scenario_sysinfo(session, binary):
+    program = Program(session, binary)
+    about = program.open_about()
+
+    program.click_in(about, SYS_INFO)
+    box = program.message_box(about)
+    check(session.geometry(about.id) is not None, "the About window closed under the message box")
+    program.dismiss(box, about)
+
+    # The access key: Alt+S presses "System Info..." too.
+    session.key("alt+s")
+    box = program.message_box(about)
+    program.dismiss(box, about)
+    check(session.geometry(about.id) is not None, "the About window closed after the message")
+
+    program.click_in(about, OK)
+    wait_for(lambda: program.about_gone(about), '"OK" to close the About window')
+    check(program.velistra.alive(), '"OK" ended the program')
+    program.form.click(ESCI)
+    check(program.velistra.wait_exit() == 0, "Esci did not end the program with status 0")
+
+
+def scenario_keeps_running(session, binary):
+    program = Program(session, binary)
+    about = program.open_about()
+
+    session.run("xdotool", "windowactivate", "--sync", str(program.main.id))
+    wait_for(lambda: session.focused_window() == program.main.id, "the main window to have the focus")
+    session.key("alt+F4")  # openbox closes the focused window
+    wait_for(lambda: session.geometry(program.main.id) is None, "the main window to close")
+
+    # Still running and answering: the About window's access key still shows the message.
+    session.run("xdotool", "windowactivate", "--sync", str(about.id))
+    wait_for(lambda: session.focused_window() == about.id, "the About window to have the focus")
+    session.key("alt+s")
+    box = program.message_box(about)
+    program.dismiss(box, about)
+
+    program.click_in(about, OK)
+    check(program.velistra.wait_exit() == 0, "the program did not end with status 0 after its last window")
+
+
+def scenario_esci(session, binary):
+    program = Program(session, binary)
+    about = program.open_about()
+    program.form.click(ESCI)
+    check(program.velistra.wait_exit() == 0, "Esci did not end the program with status 0")
+    check(session.geometry(about.id) is None, "the About window outlived the program")
+
+
+SCENARIOS = {
+    "about-window": scenario_window,
+    "about-sysinfo": scenario_sysinfo,
+    "about-keeps-running": scenario_keeps_running,
+    "about-esci": scenario_esci,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("binary")
+    parser.add_argument("scenario", choices=sorted(SCENARIOS))
+    args = parser.parse_args()
+    try:
+        with XSession() as session:
+            try:
+                SCENARIOS[args.scenario](session, os.path.abspath(args.binary))
+            except Failure:
+                sys.stderr.write("program output:\n%s\n" % session.log_text("velistra")[-4000:])
+                raise
+    except Failure as failure:
+        print("FAILED %s: %s" % (args.scenario, failure))
+        return 1
+    print("passed %s" % args.scenario)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
