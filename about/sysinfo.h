@@ -97,7 +97,10 @@ struct SysInfoServices {
     // Starts the program file `program` as a separate process, with no
     // arguments, in a normal window with the focus, and returns at once; false
     // when it could not be started. `program` is a path, never a command line:
-    // it is neither split at blanks nor handed to a shell.
+    // it is neither split at blanks nor handed to a shell. The registered path
+    // normally lies under "C:\Program Files\..."; run as an unquoted command
+    // line, Windows would first try "C:\Program.exe", which anyone allowed to
+    // write to C:\ could have put there.
     std::function<bool(const std::string &program)> LaunchProgram;
     // A modal box with the text, an OK button and the program title.
     std::function<void(const std::string &text)> ShowMessage;
