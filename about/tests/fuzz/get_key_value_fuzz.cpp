@@ -141,8 +141,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             break;
         case velistra::KeyValueResult::kRead:
             Require(registry.Opened() == 1, "read from an opened key");
-            Require(keyVal.size() <= 3 * velistra::kValueBufferSize,
-                    "text from at most 1024 bytes");
+            if (registry.Type() == velistra::kRegSz) {
+                Require(keyVal.size() <= 3 * velistra::kValueBufferSize,
+                        "text from at most 1024 bytes");
+            } else if (registry.Type() == velistra::kRegDword) {
+                Require(IsDecimal(keyVal), "a number as unsigned 32-bit decimal digits");
+            } else {
+                Require(keyVal == entry, "other types keep the entry text");
+            }
             break;
     }
     return 0;
