@@ -2,7 +2,8 @@
 # Builds the bench preset and prints every speed figure of Velistra:
 #   - DrawAnswer per call and one "VAI" press (Google Benchmark, in-process);
 #   - start-up to the splash being mapped and peak resident memory, of the
-#     program and of the reference window, alternating runs on one Xvfb;
+#     program, of the reference window and of the reference window with one
+#     line of text (the font system's share), alternating runs on one Xvfb;
 #   - the stripped sizes of both executables;
 #   - whether the catalogue has any start-up code.
 #
@@ -62,22 +63,28 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
 
-probe_once() {  # probe_once NAME BINARY: appends one line of figures to NAME.runs
-    local line
-    if ! line=$("$probe" --key-delay-ms 100 "$2" 2>>"$work/$1.stderr"); then
-        echo "$1: $line" >&2
-        cat "$work/$1.stderr" >&2
+# The key waits 100 ms after the mapping: a key in the first milliseconds
+# reaches a splash-type window while Qt still shows it, before the event loop
+# runs, and Qt then does not end the program with its last window.
+probe_once() {  # probe_once NAME COMMAND...: appends one line of figures to NAME.runs
+    local name=$1 line
+    shift
+    if ! line=$("$probe" --key-delay-ms 100 "$@" 2>>"$work/$name.stderr"); then
+        echo "$name: $line" >&2
+        cat "$work/$name.stderr" >&2
         exit 1
     fi
-    echo "$line" >>"$work/$1.runs"
+    echo "$line" >>"$work/$name.runs"
 }
 
 say "whole-process runs on $DISPLAY: $runs of each, alternating, after one warm-up each"
 probe_once warmup "$program"
 probe_once warmup "$reference"
+probe_once warmup "$reference" --text
 for _ in $(seq "$runs"); do
     probe_once program "$program"
     probe_once reference "$reference"
+    probe_once text "$reference" --text
 done
 
 median() {  # median NAME FIELD
@@ -96,17 +103,23 @@ p_start=$(median program startup_us)
 r_start=$(median reference startup_us)
 p_rss=$(median program maxrss_kib)
 r_rss=$(median reference maxrss_kib)
+t_start=$(median text startup_us)
+t_rss=$(median text maxrss_kib)
 p_size=$(stripped_size "$program")
 r_size=$(stripped_size "$reference")
 
+ms() { awk -v v="$1" 'BEGIN { printf "%.1f", v / 1000 }'; }
+
 echo
 echo "## Whole process (medians of $runs alternating runs each, Xvfb, no window manager)"
-printf '%-38s %12s %12s %8s\n' "figure" "velistra" "reference" "ratio"
-printf '%-38s %12s %12s %8s\n' "start-up to window mapped (ms)" \
-    "$(awk -v v="$p_start" 'BEGIN { printf "%.1f", v / 1000 }')" \
-    "$(awk -v v="$r_start" 'BEGIN { printf "%.1f", v / 1000 }')" "$(ratio "$p_start" "$r_start")"
-printf '%-38s %12s %12s %8s\n' "peak resident memory (KiB)" "$p_rss" "$r_rss" "$(ratio "$p_rss" "$r_rss")"
-printf '%-38s %12s %12s %8s\n' "stripped executable (bytes)" "$p_size" "$r_size" "$(ratio "$p_size" "$r_size")"
+echo "   reference: the empty window; +text: the same window with one line of text"
+row() { printf '%-32s %10s %10s %7s %10s %7s\n' "$@"; }
+row "figure" "velistra" "reference" "ratio" "+text" "ratio"
+row "start-up to window mapped (ms)" "$(ms "$p_start")" "$(ms "$r_start")" \
+    "$(ratio "$p_start" "$r_start")" "$(ms "$t_start")" "$(ratio "$p_start" "$t_start")"
+row "peak resident memory (KiB)" "$p_rss" "$r_rss" "$(ratio "$p_rss" "$r_rss")" \
+    "$t_rss" "$(ratio "$p_rss" "$t_rss")"
+row "stripped executable (bytes)" "$p_size" "$r_size" "$(ratio "$p_size" "$r_size")" "" ""
 
 # ---- catalogue start-up cost ------------------------------------------------
 # The catalogue is constant data: its object file must have no dynamic
