@@ -2,15 +2,13 @@
 
 namespace velistra {
 
-double ProgramRandom::Next()
-{
+double ProgramRandom::Next() {
     // Never std::uniform_real_distribution: its output differs between
     // standard libraries.
     return static_cast<double>(m_engine()) * 0x1p-32;
 }
 
-ProgramRandom &TheProgramRandom()
-{
+ProgramRandom &TheProgramRandom() {
     static ProgramRandom generator;
     return generator;
 }

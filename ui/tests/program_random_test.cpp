@@ -8,8 +8,7 @@
 
 namespace {
 
-TEST(ProgramRandom, FollowsTheStandardMersenneTwisterSequence)
-{
+TEST(ProgramRandom, FollowsTheStandardMersenneTwisterSequence) {
     velistra::ProgramRandom generator;
     std::mt19937 reference;
     double r = 0;
@@ -24,8 +23,7 @@ TEST(ProgramRandom, FollowsTheStandardMersenneTwisterSequence)
     EXPECT_EQ(r, 4123659995.0 * 0x1p-32);
 }
 
-TEST(ProgramRandom, EveryRunStartsFromTheSameState)
-{
+TEST(ProgramRandom, EveryRunStartsFromTheSameState) {
     velistra::ProgramRandom first, second;
     for (int i = 0; i < 100; ++i) {
         EXPECT_EQ(velistra::DrawValue(first), velistra::DrawValue(second));
