@@ -46,7 +46,10 @@ T *Control(QWidget *window, const char *name) {
 }
 
 void Click(QWidget *control) {
-    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+    Expect(control != nullptr, "a control to click is missing");
+    if (control != nullptr) {
+        QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+    }
 }
 
 void ChooseInformazioni(Form1 *main) {
@@ -58,15 +61,23 @@ void ChooseInformazioni(Form1 *main) {
     }
 }
 
-// Press the OK button of the modal box as soon as it shows; notes that it did.
-void DismissMessageBoxWhenShown(bool &shown) {
-    QTimer::singleShot(0, [&shown] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (box == nullptr) {
-            DismissMessageBoxWhenShown(shown);
+// While `g_awaitingBox` holds, presses the OK button of the modal box as soon
+// as it shows, and notes that it did in `g_boxShown`.
+bool g_awaitingBox = false;
+bool g_boxShown = false;
+
+void DismissMessageBoxWhenShown() {
+    QTimer::singleShot(0, qApp, [] {
+        if (!g_awaitingBox) {
             return;
         }
-        shown = true;
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            DismissMessageBoxWhenShown();
+            return;
+        }
+        g_awaitingBox = false;
+        g_boxShown = true;
         const QList<QAbstractButton *> buttons = box->buttons();
         Expect(buttons.size() == 1, "the message box has not one button");
         if (!buttons.isEmpty()) {
@@ -116,10 +127,11 @@ void WalkMainPaths() {
     QWidget *about = Window("frmAbout");
     Expect(about != nullptr, "no About window after \"Informazioni\"");
     if (about != nullptr) {
-        bool shown = false;
-        DismissMessageBoxWhenShown(shown);
+        g_awaitingBox = true;
+        DismissMessageBoxWhenShown();
         Click(Control(about, "cmdSysInfo"));
-        Expect(shown, "\"System Info...\" showed no message box");
+        g_awaitingBox = false;
+        Expect(g_boxShown, "\"System Info...\" showed no message box");
         Click(Control(about, "cmdOK"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Expect(Window("frmAbout") == nullptr, "\"OK\" left the About window open");
@@ -151,7 +163,7 @@ int main(int argc, char *argv[]) {
     velistra::ShowWindow<velistra::frmSplash>();
 
     const bool key = argc > 1 && QByteArray(argv[1]) == "key";
-    QTimer::singleShot(0, key ? &velistra::PressKeyOnSplash : &velistra::WalkMainPaths);
+    QTimer::singleShot(0, &app, key ? &velistra::PressKeyOnSplash : &velistra::WalkMainPaths);
     const int status = QApplication::exec();
 
     velistra::Expect(status == 0, "the event loop did not end with status 0");
