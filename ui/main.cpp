@@ -1,6 +1,7 @@
 // Velistra's entry point: the application object, then the splash as the
 // first and only window; the program ends when its last window has closed.
 #include <QApplication>
+#include <QTimer>
 
 #include "ui/splash.h"
 #include "ui/toolkit.h"
@@ -14,6 +15,9 @@ int main(int argc, char *argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral(VELISTRA_APP_ID));
     velistra::InstallProgramFonts();
 
-    velistra::ShowWindow<velistra::frmSplash>();
+    // The splash opens from inside the event loop: a key pressed the moment it
+    // appears would otherwise close the last window before the loop runs, and
+    // Qt only ends the program on the last window closing while it runs.
+    QTimer::singleShot(0, &app, [] { velistra::ShowWindow<velistra::frmSplash>(); });
     return QApplication::exec();
 }
