@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 
 #include "ui/program_identity.h"
@@ -77,14 +78,20 @@ void InstallProgramFonts() {
 
 QFont DefaultControlFont() {
     InstallProgramFonts();
+    // 7.5 pt: the widest stored texts, the About description above all, then
+    // break into as many lines as their boxes hold.
     QFont font(QString::fromLatin1(kSansSerifFace));
-    font.setPointSizeF(8.0);
+    font.setPointSizeF(7.5);
     return font;
 }
 
 void ShowMessage(const QString &text, QWidget *parent) {
-    QMessageBox box(QMessageBox::NoIcon, ProgramTitle(), text, QMessageBox::Ok, parent);
-    box.exec();
+    // On the heap and watched: should the parent window be released while the
+    // box is open, it takes the box with it, and nothing here may free it twice.
+    QPointer<QMessageBox> box =
+        new QMessageBox(QMessageBox::NoIcon, ProgramTitle(), text, QMessageBox::Ok, parent);
+    box->exec();
+    delete box.data();
 }
 
 bool LaunchProgram(const QString &path) {

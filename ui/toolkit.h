@@ -94,7 +94,7 @@ void EndProgram();
 // alias there). Runs once; later calls do nothing.
 void InstallProgramFonts();
 
-// The toolkit's default control font ("MS Sans Serif", 8 pt), used by every
+// The toolkit's default control font ("MS Sans Serif", 7.5 pt), used by every
 // control that stores no font of its own.
 QFont DefaultControlFont();
 

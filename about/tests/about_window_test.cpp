@@ -168,6 +168,10 @@ void AboutWindowTest::controlsStandWhereStored() {
         }
         QCOMPARE(int(label->alignment()), alignment);
         QVERIFY(label->wordWrap());
+        // The default control font leaves every text whole inside its box.
+        const QRect wrapped = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 10000),
+                                                                Qt::TextWordWrap, label->text());
+        QVERIFY2(wrapped.height() <= label->height(), qPrintable(name + " cuts its text"));
         QVERIFY(label->autoFillBackground());
         QCOMPARE(label->frameShape(), QFrame::NoFrame);
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);

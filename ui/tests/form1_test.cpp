@@ -256,6 +256,11 @@ private slots:
         QVERIFY(title->fontMetrics().horizontalAdvance(title->text()) <= title->width());
         QVERIFY(title->fontMetrics().height() <= title->height());
         QVERIFY(QFontInfo(title->font()).family() != QFontInfo(QFont()).family());
+        auto *instructions = m_form->findChild<QLabel *>(QStringLiteral("Label4"));
+        QVERIFY(instructions->fontMetrics()
+                    .boundingRect(QRect(0, 0, instructions->width(), 10000), Qt::TextWordWrap,
+                                  instructions->text())
+                    .height() <= instructions->height());
         for (int question = 0; question < kQuestionCount; ++question) {
             auto *option = m_form->findChild<QRadioButton *>(Option(question));
             const QRect wrapped = option->fontMetrics().boundingRect(

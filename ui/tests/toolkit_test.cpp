@@ -137,7 +137,7 @@ private slots:
     void defaultControlFont() {
         const QFont font = DefaultControlFont();
         QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
-        QCOMPARE(font.pointSizeF(), 8.0);
+        QCOMPARE(font.pointSizeF(), 7.5);
         QCOMPARE(font.weight(), QFont::Normal);
     }
 
@@ -260,6 +260,21 @@ private slots:
         QCOMPARE(text, QStringLiteral("Impossibile avviare il programma"));
         QCOMPARE(icon, QMessageBox::NoIcon);
         QCOMPARE(buttons.size(), 1);
+    }
+
+    void messageBoxOutlivesItsParentBeingReleased() {
+        auto *parent = new QWidget;
+        parent->show();
+        bool released = false;
+        QTimer::singleShot(0, this, [&] {
+            QVERIFY(QApplication::activeModalWidget());
+            delete parent;  // takes the open box with it
+            released = true;
+        });
+        ShowMessage(QStringLiteral("Le informazioni sul sistema non sono attualmente disponibili."),
+                    parent);
+        QVERIFY(released);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 
     void fileExists_data() {
