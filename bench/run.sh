@@ -14,6 +14,7 @@
 # not start, map its window and end on a key press as it should.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tests/xvfb.sh
 
 runs=${1:-20}
 build_dir=${VELISTRA_BENCH_DIR:-build/bench}
@@ -49,23 +50,13 @@ done
 # ---- whole process on Xvfb --------------------------------------------------
 # One X server for every run, with no window manager: both programs meet the
 # same server in the same state.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb "$work" 1280x1024
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
 
-# The key waits 100 ms after the mapping: a key in the first milliseconds
-# reaches a splash-type window while Qt still shows it, before the event loop
-# runs, and Qt then does not end the program with its last window.
+# The key waits 100 ms after the mapping, so that the shutdown figure is taken
+# on a settled window.
 probe_once() {  # probe_once NAME COMMAND...: appends one line of figures to NAME.runs
     local name=$1 line
     shift

@@ -17,6 +17,7 @@
 #include "about/about.h"
 #include "about/registry_memory.h"
 #include "ui/form1.h"
+#include "ui/tests/window_test_support.h"
 #include "ui/twips.h"
 
 namespace velistra {
@@ -108,15 +109,7 @@ private slots:
 };
 
 void AboutWindowTest::cleanup() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QList<QPointer<QWidget>> windows;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        windows.append(window);
-    }
-    for (const QPointer<QWidget> &window : windows) {
-        delete window.data();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    test::DeleteAllWindows();
 }
 
 void AboutWindowTest::controlsStandWhereStored_data() {

@@ -5,6 +5,7 @@
 # left running or ends with another status.
 #   splash_key_at_once.sh PROBE PROGRAM [RUNS]
 set -euo pipefail
+. "$(dirname "$0")/../xvfb.sh"
 probe=$1 program=$2 runs=${3:-10}
 work=$(mktemp -d)
 xvfb_pid=
@@ -14,16 +15,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 200); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_xvfb "$work" 1024x768
 
 failed=0
 for run in $(seq "$runs"); do

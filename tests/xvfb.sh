@@ -1,0 +1,17 @@
+# Sourced by the shell scripts that need an X server of their own.
+#   start_xvfb DIR WIDTHxHEIGHT   starts Xvfb on a free display (chosen by the
+#                                 server itself), sets xvfb_pid and exports DISPLAY;
+#                                 the caller kills $xvfb_pid when it is done.
+start_xvfb() {
+    local dir=$1 size=$2
+    exec 3>"$dir/display"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    exec 3>&-
+    for _ in $(seq 200); do
+        [ -s "$dir/display" ] && break
+        sleep 0.05
+    done
+    [ -s "$dir/display" ] || { echo "Xvfb did not start" >&2; cat "$dir/xvfb.log" >&2; return 1; }
+    export DISPLAY=":$(head -n 1 "$dir/display")"
+}
