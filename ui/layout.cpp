@@ -2,13 +2,13 @@
 
 namespace velistra {
 
-QFont FontFor(const FontSpec &spec, const QFont &defaultFont) {
-    if (spec.IsDefault()) {
+QFont FontFor(const FontSpec &stored, const QFont &defaultFont) {
+    if (stored.IsDefault()) {
         return defaultFont;
     }
-    QFont font(QString::fromUtf8(spec.Face));
-    font.setPointSizeF(spec.Points);
-    font.setWeight(static_cast<QFont::Weight>(spec.Weight));
+    QFont font(QString::fromUtf8(stored.Face));
+    font.setPointSizeF(stored.Points);
+    font.setWeight(static_cast<QFont::Weight>(stored.Weight));
     font.setItalic(false);
     font.setUnderline(false);
     font.setStrikeOut(false);

@@ -34,8 +34,8 @@ struct FontSpec {
 
 inline constexpr FontSpec kDefaultControlFont{nullptr, 0.0, 0};
 
-// The font a control uses for `spec`, on top of `defaultFont`.
-QFont FontFor(const FontSpec &spec, const QFont &defaultFont);
+// The font a control uses for `stored`, on top of `defaultFont`.
+QFont FontFor(const FontSpec &stored, const QFont &defaultFont);
 
 // A stored 0x00BBGGRR colour value as Qt's colour.
 constexpr QRgb FromBgr(std::uint32_t bbggrr) {
