@@ -93,6 +93,12 @@ std::span<const SplashControl> SplashControls() {
 
 bool ProducesCharacter(const QKeyEvent &event) {
     const QString text = event.text();
+    // Alt with a letter is a menu key and types nothing, as on Windows (AltGr,
+    // which X11 may report as Ctrl+Alt, still types its character).
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier)) {
+        return false;
+    }
     // Delete yields U+007F on X11 but types nothing, as on Windows.
     return !text.isEmpty() && text != QStringLiteral("\x7f");
 }

@@ -179,6 +179,7 @@ private slots:
         QTest::newRow("Shift alone") << int(Qt::Key_Shift) << 0 << false;
         QTest::newRow("Ctrl alone") << int(Qt::Key_Control) << 0 << false;
         QTest::newRow("Alt alone") << int(Qt::Key_Alt) << 0 << false;
+        QTest::newRow("Alt+letter") << int(Qt::Key_F) << int(Qt::AltModifier) << false;
         QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << true;
         QTest::newRow("Delete") << int(Qt::Key_Delete) << 0 << false;
     }
