@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
@@ -98,11 +99,15 @@ SysInfoServices WithToolkitServices(SysInfoServices services, QWidget *window) {
     }
     if (!services.ShowMessage) {
         services.ShowMessage = [window](const std::string &text) {
+            const QPointer<QWidget> covered = window;
             ShowMessage(QString::fromStdString(text), window);
             // As on Windows, the window that the box covered is active again
-            // once it is dismissed; window managers that leave tool windows out
-            // of their focus order would hand the focus elsewhere.
-            window->activateWindow();
+            // once it is dismissed (if it is still there); window managers that
+            // leave tool windows out of their focus order would hand the focus
+            // elsewhere.
+            if (covered) {
+                covered->activateWindow();
+            }
         };
     }
     return services;

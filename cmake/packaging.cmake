@@ -23,5 +23,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Gli sviluppatori di ${VELISTRA_TITLE} <veli
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The fonts whose metrics the fixed layouts are drawn for (the program maps the
+# faces it asks for onto them); no library dependency brings them in.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-urw-base35")
 
 include(CPack)

@@ -37,6 +37,10 @@ for wanted in "$@"; do
     done
     [ $found = yes ] || fail "Depends lacks a computed '$wanted (>= version)'"
 done
+# The fonts the layouts are drawn for.
+for font in fonts-liberation fonts-urw-base35; do
+    [[ ",$depends," == *", $font,"* || ",$depends," == *",$font,"* ]] || fail "Depends lacks $font"
+done
 
 # Regular files and links only: the listing also names every folder.
 actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||' | LC_ALL=C sort)

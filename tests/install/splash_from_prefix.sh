@@ -8,6 +8,7 @@
 #   splash_from_prefix.sh <program> <client-width> <client-height> <desktop-entry>
 # There is no clock in here: the test's own timeout bounds the wait.
 set -euo pipefail
+. "$(dirname "$0")/../xvfb.sh"
 program=$1 width=$2 height=$3 desktop_entry=$4
 class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
 [ -n "$class" ] || { echo "$desktop_entry names no StartupWMClass"; exit 1; }
@@ -22,14 +23,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number once it takes connections.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-until [ -s "$work/display" ]; do
-    kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
-    sleep 0.1
-done
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work" 1024x768
 echo "display $DISPLAY"
 
 "$program" >"$work/program.log" 2>&1 &

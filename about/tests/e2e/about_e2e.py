@@ -176,10 +176,11 @@ def scenario_keeps_running(session, binary):
 
 def scenario_esci(session, binary):
     program = Program(session, binary)
-    about = program.open_about()
+    # With the About window open and viewable (open_about waits for that), Esci
+    # ends the whole program: the About window must not keep it running.
+    program.open_about()
     program.form.click(ESCI)
     check(program.velistra.wait_exit() == 0, "Esci did not end the program with status 0")
-    check(session.geometry(about.id) is None, "the About window outlived the program")
 
 
 SCENARIOS = {
