@@ -1,5 +1,5 @@
 // The About window `frmAbout`, opened from the main window's menu entry
-// "Informazioni": the program's icon (`picIcon`), title, version and
+// "Informazioni": its own icon (`picIcon`), the program title, version and
 // description, the maker's name, the separator `Line1` and the buttons "OK"
 // (`cmdOK`) and "System Info..." (`cmdSysInfo`), which runs StartSysInfo over
 // the platform's registry. Every control comes from the one table

@@ -8,10 +8,8 @@
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
-    const velistra::ProgramVersion version = velistra::TheProgramVersion();
     QApplication::setApplicationName(velistra::ProgramTitle());
-    QApplication::setApplicationVersion(
-        QStringLiteral("%1.%2.%3").arg(version.Major).arg(version.Minor).arg(version.Revision));
+    QApplication::setApplicationVersion(velistra::VersionNumbers(velistra::TheProgramVersion()));
     QGuiApplication::setDesktopFileName(QStringLiteral(VELISTRA_APP_ID));
     velistra::InstallProgramFonts();
 

@@ -26,11 +26,12 @@ ProgramVersion TheProgramVersion() {
                           VELISTRA_VERSION_REVISION};
 }
 
+QString VersionNumbers(ProgramVersion version) {
+    return QStringLiteral("%1.%2.%3").arg(version.Major).arg(version.Minor).arg(version.Revision);
+}
+
 QString VersionText(ProgramVersion version) {
-    return QStringLiteral("Versione %1.%2.%3")
-        .arg(version.Major)
-        .arg(version.Minor)
-        .arg(version.Revision);
+    return QStringLiteral("Versione ") + VersionNumbers(version);
 }
 
 namespace detail {

@@ -30,6 +30,9 @@ QString ProgramTitle();
 // The project's version numbers (major, minor, revision).
 ProgramVersion TheProgramVersion();
 
+// major + "." + minor + "." + revision, e.g. "1.0.0".
+QString VersionNumbers(ProgramVersion version);
+
 // "Versione " + major + "." + minor + "." + revision, in decimal without
 // leading zeros or blanks, e.g. "Versione 1.0.0".
 QString VersionText(ProgramVersion version);

@@ -10,7 +10,8 @@ namespace velistra {
 
 inline constexpr int kTwipsPerPixel = 15;
 
-// Rounds to the nearest pixel; every stored value is a whole number of pixels.
+// Rounds to the nearest pixel; almost every stored value is a whole number of
+// pixels already.
 constexpr int TwipsToPixels(int twips) {
     return twips >= 0 ? (twips * 2 + kTwipsPerPixel) / (2 * kTwipsPerPixel)
                       : -TwipsToPixels(-twips);
