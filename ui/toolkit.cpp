@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QProcess>
 
+#include "ui/file_attributes.h"
 #include "ui/program_identity.h"
 #include "ui/program_random.h"
 
@@ -101,7 +102,7 @@ bool LaunchProgram(const QString &path) {
 
 bool FileExists(const QString &path) {
     const QFileInfo info(path);
-    return !path.isEmpty() && info.isFile() && !info.isHidden();
+    return !path.isEmpty() && info.isFile() && !info.isHidden() && !IsSystemFile(path);
 }
 
 RandomSource &ProgramRandomSource() {

@@ -112,8 +112,8 @@ void ShowMessage(const QString &text, QWidget *parent = nullptr);
 // not be started.
 bool LaunchProgram(const QString &path);
 
-// True when `path` names an existing ordinary file that is not hidden
-// (directories and hidden files do not count).
+// True when `path` names an existing ordinary file that is neither hidden nor,
+// on Windows, a system file (directories do not count either).
 bool FileExists(const QString &path);
 
 // The program's one pseudo-random generator, never reseeded.
