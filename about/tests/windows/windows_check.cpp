@@ -198,9 +198,12 @@ std::optional<bool> FileExists(const std::string &path) {
             (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
 }
 
-// Starts the programs that StartSysInfo hands over the way the toolkit does on
-// Windows: the path is the application itself and, quoted, the whole command
-// line. Keeps the process handles so that the check can wait for them.
+// Starts the programs that StartSysInfo hands over as the toolkit's launcher
+// does (the toolkit itself runs on Qt, which is not built here): the path is
+// the application itself and, quoted, the whole command line. Keeps the process
+// handles so that the check can wait for them. The toolkit's own launcher is
+// checked on Linux, where a planted program beside a path with blanks must
+// never run.
 struct Launcher {
     std::vector<std::string> Launches;
     std::vector<HANDLE> Started;
