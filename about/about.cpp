@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/layout.h"
 #include "ui/twips.h"
 
 namespace velistra {
@@ -184,11 +185,7 @@ frmAbout::frmAbout(ProgramVersion version, Registry &registry, SysInfoServices s
     auto *separator = new SeparatorLines(this);
     separator->setObjectName(QStringLiteral("Line1"));
 
-    std::sort(tabStops.begin(), tabStops.end(),
-              [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (std::size_t i = 1; i < tabStops.size(); ++i) {
-        setTabOrder(tabStops[i - 1].second, tabStops[i].second);
-    }
+    ApplyTabOrder(std::move(tabStops));
 
     auto *ok = findChild<QPushButton *>(QStringLiteral("cmdOK"));
     auto *sysInfo = findChild<QPushButton *>(QStringLiteral("cmdSysInfo"));

@@ -210,13 +210,8 @@ Form1::Form1(RandomSource &random) : m_random(random) {
         }
     }
 
-    std::sort(tabStops.begin(), tabStops.end(),
-              [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (std::size_t i = 1; i < tabStops.size(); ++i) {
-        setTabOrder(tabStops[i - 1].second, tabStops[i].second);
-    }
-    if (!tabStops.empty()) {
-        tabStops.front().second->setFocus(Qt::OtherFocusReason);
+    if (QWidget *first = ApplyTabOrder(std::move(tabStops))) {
+        first->setFocus(Qt::OtherFocusReason);
     }
 
     connect(findChild<QPushButton *>(QStringLiteral("Command1")), &QPushButton::clicked, this,

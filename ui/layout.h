@@ -1,14 +1,19 @@
 // The vocabulary of the windows' fixed layout tables: a stored box in twips, a
 // stored font and a stored colour. Each window keeps its controls as one table
-// of these, read by one loop; the layout tests read the same table.
+// of these, read by one loop; the layout tests read the same table. Also the
+// tab order that such a table stores.
 #pragma once
 
 #include <QColor>
 #include <QFont>
 #include <QRect>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "ui/twips.h"
+
+class QWidget;
 
 namespace velistra {
 
@@ -54,5 +59,9 @@ inline constexpr ColourSpec kDefaultColour{false, 0};
 constexpr ColourSpec Colour(std::uint32_t bbggrr) {
     return ColourSpec{true, FromBgr(bbggrr)};
 }
+
+// Chains the tab order of a window's controls by their stored tab positions,
+// lowest first, and returns the first of them (nullptr when there is none).
+QWidget *ApplyTabOrder(std::vector<std::pair<int, QWidget *>> stops);
 
 }  // namespace velistra
