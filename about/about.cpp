@@ -23,6 +23,7 @@ namespace {
 using K = AboutControlKind;
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignTop;
 constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignTop;
+constexpr ColourSpec kBlack = Colour(0x00000000);
 
 constexpr char kDescription[] =
     "Il programma consente di avere una serie di risposte alle domande sull'amore. Una funzione "
@@ -32,13 +33,13 @@ constexpr char kDescription[] =
 
 // clang-format off
 constexpr AboutControl kControls[] = {
-    {"picIcon", K::Picture, nullptr, 240, 240, 540, 540, kLeft, false, 1},
-    {"lblTitle", K::Label, nullptr, 1050, 240, 3885, 480, kCentre, true, 5},
-    {"lblVersion", K::Label, nullptr, 1050, 780, 3885, 225, kLeft, false, 6},
-    {"lblDescription", K::Label, kDescription, 1050, 1125, 3885, 1170, kLeft, true, 3},
-    {"lblDisclaimer", K::Label, "Realizzato da Studio Velistra", 255, 2625, 3870, 825, kLeft, true, 4},
-    {"cmdOK", K::PushButton, "OK", 4245, 2625, 1260, 345, kLeft, false, 0},
-    {"cmdSysInfo", K::PushButton, "&System Info...", 4260, 3075, 1245, 345, kLeft, false, 2},
+    {"picIcon", K::Picture, nullptr, {240, 240, 540, 540}, kLeft, kDefaultColour, 1},
+    {"lblTitle", K::Label, nullptr, {1050, 240, 3885, 480}, kCentre, kBlack, 5},
+    {"lblVersion", K::Label, nullptr, {1050, 780, 3885, 225}, kLeft, kDefaultColour, 6},
+    {"lblDescription", K::Label, kDescription, {1050, 1125, 3885, 1170}, kLeft, kBlack, 3},
+    {"lblDisclaimer", K::Label, "Realizzato da Studio Velistra", {255, 2625, 3870, 825}, kLeft, kBlack, 4},
+    {"cmdOK", K::PushButton, "OK", {4245, 2625, 1260, 345}, kLeft, kDefaultColour, 0},
+    {"cmdSysInfo", K::PushButton, "&System Info...", {4260, 3075, 1245, 345}, kLeft, kDefaultColour, 2},
 };
 
 constexpr AboutLine kSeparator[] = {
@@ -164,9 +165,9 @@ frmAbout::frmAbout(ProgramVersion version, Registry &registry, SysInfoServices s
                 if (control.Text) {
                     label->setText(QString::fromUtf8(control.Text));
                 }
-                if (control.BlackText) {
+                if (control.TextColour.IsSet) {
                     QPalette palette = label->palette();
-                    palette.setColor(QPalette::WindowText, Qt::black);
+                    palette.setColor(QPalette::WindowText, QColor(control.TextColour.Value));
                     label->setPalette(palette);
                 }
                 widget = label;
@@ -180,7 +181,7 @@ frmAbout::frmAbout(ProgramVersion version, Registry &registry, SysInfoServices s
             }
         }
         widget->setObjectName(QString::fromLatin1(control.Name));
-        widget->setGeometry(TwipsRect(control.Left, control.Top, control.Width, control.Height));
+        widget->setGeometry(control.Box.Pixels());
     }
     auto *separator = new SeparatorLines(this);
     separator->setObjectName(QStringLiteral("Line1"));

@@ -11,6 +11,7 @@
 #include <span>
 
 #include "about/sysinfo.h"
+#include "ui/layout.h"
 #include "ui/toolkit.h"
 
 class QCloseEvent;
@@ -25,12 +26,9 @@ struct AboutControl {
     const char *Name;
     AboutControlKind Kind;
     const char *Text;  // UTF-8
-    int Left;
-    int Top;
-    int Width;
-    int Height;
+    TwipsBox Box;
     Qt::Alignment Alignment;
-    bool BlackText;  // false: the toolkit's default text colour
+    ColourSpec TextColour;  // unset: the toolkit's default text colour
     int Tab;
 };
 
