@@ -84,10 +84,6 @@ constexpr Form1Control kControls[] = {
 };
 // clang-format on
 
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString OptionName(int question) {
     return QStringLiteral("Option1_%1").arg(question);
 }

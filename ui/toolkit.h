@@ -37,6 +37,11 @@ QString VersionNumbers(ProgramVersion version);
 // leading zeros or blanks, e.g. "Versione 1.0.0".
 QString VersionText(ProgramVersion version);
 
+// The engine's UTF-8 texts (captions, answers) as Qt text.
+inline QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 // ---- Windows -----------------------------------------------------------------
 
 namespace detail {

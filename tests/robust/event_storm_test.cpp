@@ -106,9 +106,7 @@ std::array<QStringList, kQuestionCount> AnswersByQuestion() {
     std::array<QStringList, kQuestionCount> answers;
     for (int question = kFirstQuestion; question <= kLastQuestion; ++question) {
         for (int draw = kFirstDraw; draw <= kLastDraw; ++draw) {
-            const std::string_view text = AnswerText(question, draw);
-            answers[question].push_back(
-                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+            answers[question].push_back(FromUtf8(AnswerText(question, draw)));
         }
     }
     return answers;

@@ -40,10 +40,6 @@ const char *const kSlotNames[kQuestionCount] = {
     "Label12", "Label13", "Label14", "Label15", "Label16", "Label3",  "Label2",
     "Label17", "Label18", "Label19", "Label20", "Label21", "Label22", "Label23"};
 
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString Option(int question) {
     return QStringLiteral("Option1_%1").arg(question);
 }
