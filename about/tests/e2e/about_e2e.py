@@ -99,6 +99,12 @@ def scenario_window(session, binary):
         hints = session.property(about.id, "WM_NORMAL_HINTS")
         for bound in ("minimum", "maximum"):
             check("specified %s size: 382 by 237" % bound in hints, "not a fixed size: %s" % hints)
+        # Qt tells the window manager through the Motif hints that the window offers
+        # neither minimising nor maximising (openbox still draws those buttons by policy).
+        hints = session.property(about.id, "_MOTIF_WM_HINTS").split("=", 1)[-1]
+        fields = [int(field, 16) for field in hints.replace(" ", "").split(",") if field]
+        check(len(fields) >= 2 and fields[0] & 0x1, "no Motif function hints: %r" % hints)
+        check(not fields[1] & (0x8 | 0x10), "the About window offers minimise or maximise: %r" % hints)
         owner = session.property(about.id, "WM_TRANSIENT_FOR")
         check(("0x%x" % program.main.id) not in owner, "the main window owns the About window: %s" % owner)
         extents = session.frame_extents(about.id)
