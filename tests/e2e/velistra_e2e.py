@@ -366,6 +366,22 @@ SCENARIOS = {
 }
 
 
+def run_scenario(name, scenario, binary):
+    """Runs one scenario in a fresh X session; prints its verdict and returns the exit status."""
+    try:
+        with XSession() as session:
+            try:
+                scenario(session, binary)
+            except Failure:
+                sys.stderr.write("program output:\n%s\n" % session.log_text("velistra")[-4000:])
+                raise
+    except Failure as failure:
+        print("FAILED %s: %s" % (name, failure))
+        return 1
+    print("passed %s" % name)
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("binary")
@@ -373,20 +389,14 @@ def main():
     parser.add_argument("folder", nargs="?", help="where screenshots go")
     args = parser.parse_args()
     binary = os.path.abspath(args.binary)
+    if args.scenario != "screenshots":
+        return run_scenario(args.scenario, SCENARIOS[args.scenario], binary)
     try:
-        if args.scenario == "screenshots":
-            take_screenshots(binary, args.folder or "docs")
-        else:
-            with XSession() as session:
-                try:
-                    SCENARIOS[args.scenario](session, binary)
-                except Failure:
-                    sys.stderr.write("program output:\n%s\n" % session.log_text("velistra")[-4000:])
-                    raise
+        take_screenshots(binary, args.folder or "docs")
     except Failure as failure:
-        print("FAILED %s: %s" % (args.scenario, failure))
+        print("FAILED screenshots: %s" % failure)
         return 1
-    print("passed %s" % args.scenario)
+    print("passed screenshots")
     return 0
 
 

@@ -24,8 +24,8 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "tests", "e2e"))
 
-from x_session import ClientListSpy, Failure, XSession, wait_for  # noqa: E402
-from velistra_e2e import ESCI, MainWindow, Rect, Velistra, check  # noqa: E402
+from x_session import ClientListSpy, wait_for  # noqa: E402
+from velistra_e2e import ESCI, MainWindow, Rect, Velistra, check, run_scenario  # noqa: E402
 
 CAPTION = "Informazioni su Velistra"
 CLIENT = Rect.twips(2340, 1935, 5730, 3555)  # on the screen: 156, 129, 382 x 237
@@ -202,18 +202,7 @@ def main():
     parser.add_argument("binary")
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     args = parser.parse_args()
-    try:
-        with XSession() as session:
-            try:
-                SCENARIOS[args.scenario](session, os.path.abspath(args.binary))
-            except Failure:
-                sys.stderr.write("program output:\n%s\n" % session.log_text("velistra")[-4000:])
-                raise
-    except Failure as failure:
-        print("FAILED %s: %s" % (args.scenario, failure))
-        return 1
-    print("passed %s" % args.scenario)
-    return 0
+    return run_scenario(args.scenario, SCENARIOS[args.scenario], os.path.abspath(args.binary))
 
 
 if __name__ == "__main__":
