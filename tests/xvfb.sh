@@ -2,10 +2,12 @@
 #   start_xvfb DIR WIDTHxHEIGHT   starts Xvfb on a free display (chosen by the
 #                                 server itself), sets xvfb_pid and exports DISPLAY;
 #                                 the caller kills $xvfb_pid when it is done.
+# -noreset: without it the server resets whenever its last client leaves, and a
+# client connecting during the reset is refused.
 start_xvfb() {
     local dir=$1 size=$2
     exec 3>"$dir/display"
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi 96 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi 96 -nolisten tcp -noreset >"$dir/xvfb.log" 2>&1 &
     xvfb_pid=$!
     exec 3>&-
     for _ in $(seq 200); do
