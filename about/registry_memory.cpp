@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <utility>
 
 namespace velistra {
@@ -77,19 +78,25 @@ void MemoryRegistry::CreateKey(RegistryKey root, const std::string &keyName) {
     }
 }
 
+std::optional<MemoryRegistry::Path> MemoryRegistry::KeyOf(RegistryKey key) const {
+    if (IsPredefined(key)) {
+        return Path{key, ""};
+    }
+    if (const auto open = m_open.find(key); open != m_open.end()) {
+        return open->second;
+    }
+    return std::nullopt;
+}
+
 RegistryResult MemoryRegistry::OpenKey(RegistryKey root, const std::string &name,
                                        std::uint32_t /*options*/, std::uint32_t access,
                                        RegistryKey &key) {
-    Path parent;
-    if (IsPredefined(root)) {
-        parent = {root, ""};
-    } else if (const auto open = m_open.find(root); open != m_open.end()) {
-        parent = open->second;
-    } else {
+    const std::optional<Path> parent = KeyOf(root);
+    if (!parent) {
         return kErrorInvalidHandle;
     }
 
-    const Path path{parent.first, Joined(parent.second, Folded(name))};
+    const Path path{parent->first, Joined(parent->second, Folded(name))};
     if (!path.second.empty() && !m_keys.contains(path)) {
         return kErrorFileNotFound;
     }
@@ -107,14 +114,11 @@ RegistryResult MemoryRegistry::OpenKey(RegistryKey root, const std::string &name
 RegistryResult MemoryRegistry::QueryValue(RegistryKey key, const std::string &valueName,
                                           std::uint32_t &type, ValueBuffer data,
                                           std::uint32_t &size) {
-    Path path;
-    if (IsPredefined(key)) {
-        path = {key, ""};
-    } else if (const auto open = m_open.find(key); open != m_open.end()) {
-        path = open->second;
-    } else {
+    const std::optional<Path> opened = KeyOf(key);
+    if (!opened) {
         return kErrorInvalidHandle;
     }
+    const Path &path = *opened;
 
     const auto stored = m_keys.find(path);
     if (stored == m_keys.end()) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,6 +48,10 @@ private:
 
     std::map<Path, Key> m_keys;
     std::map<RegistryKey, Path> m_open;  // handle -> key it was opened on
+
+    // The key a predefined root or an open handle stands for; none for a
+    // handle that is not open.
+    std::optional<Path> KeyOf(RegistryKey key) const;
     RegistryKey m_nextHandle = 0x1000;
 };
 

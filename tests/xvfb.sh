@@ -1,7 +1,8 @@
 # Sourced by the shell scripts that need an X server of their own.
 #   start_xvfb DIR WIDTHxHEIGHT   starts Xvfb on a free display (chosen by the
 #                                 server itself), sets xvfb_pid and exports DISPLAY;
-#                                 the caller kills $xvfb_pid when it is done.
+#                                 the caller calls stop_xvfb when it is done.
+#   stop_xvfb                     ends that server, if one was started.
 # -noreset: without it the server resets whenever its last client leaves, and a
 # client connecting during the reset is refused.
 start_xvfb() {
@@ -16,4 +17,12 @@ start_xvfb() {
     done
     [ -s "$dir/display" ] || { echo "Xvfb did not start" >&2; cat "$dir/xvfb.log" >&2; return 1; }
     export DISPLAY=":$(head -n 1 "$dir/display")"
+}
+
+stop_xvfb() {
+    if [ -n "${xvfb_pid:-}" ]; then
+        kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+        xvfb_pid=
+    fi
+    return 0
 }

@@ -14,11 +14,11 @@ class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
 [ -n "$class" ] || { echo "$desktop_entry names no StartupWMClass"; exit 1; }
 
 work=$(mktemp -d)
-xvfb_pid='' program_pid=''
+program_pid=''
 cleanup() {
     [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
+    wait "$program_pid" 2>/dev/null || true
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT

@@ -8,9 +8,8 @@ set -euo pipefail
 . "$(dirname "$0")/../xvfb.sh"
 probe=$1 program=$2 runs=${3:-10}
 work=$(mktemp -d)
-xvfb_pid=
 cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
