@@ -3,10 +3,15 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "ui/command_line.h"
 #include "ui/splash.h"
 #include "ui/toolkit.h"
 
 int main(int argc, char *argv[]) {
+    // --help, --version and a refused option are answered before Qt needs a display.
+    if (const std::optional<int> status = velistra::HandleCommandLine(argc, argv)) {
+        return *status;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(velistra::ProgramTitle());
     QApplication::setApplicationVersion(velistra::VersionNumbers(velistra::TheProgramVersion()));

@@ -1,0 +1,34 @@
+// The program's command line, read before any application object exists, so
+// that it needs no display: --help and --version are answered here, Qt's own
+// options (-platform, -style, -display, ...) go through to QApplication, and
+// every other option or argument is refused. Velistra takes no arguments.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace velistra {
+
+// Exit statuses: a refused command line, and a graphical start that failed.
+inline constexpr int kStatusBadCommandLine = 2;
+inline constexpr int kStatusNoDisplay = 1;
+
+// What the command line asks for when it is anything but starting the windows.
+struct CommandLineAnswer {
+    int Status;    // the program's exit status
+    QString Text;  // what the user is told, ending in a line break
+    bool IsError;  // standard error (a refusal) or standard output
+};
+
+// Reads the arguments, the first being the program's own name. Nothing means
+// that the windows are to start.
+std::optional<CommandLineAnswer> ReadCommandLine(const QStringList &arguments);
+
+// The program's own answer to main()'s arguments: tells the user and gives the
+// exit status, or gives nothing when the windows are to start. In that case it
+// has also made a failure to reach the display end the program with one line
+// on standard error and kStatusNoDisplay, in place of Qt's abort.
+std::optional<int> HandleCommandLine(int argc, char *argv[]);
+
+}  // namespace velistra

@@ -1,0 +1,155 @@
+#include "ui/start_failure.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QString>
+#include <QtGlobal>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "ui/command_line.h"
+
+namespace velistra {
+
+namespace {
+
+struct HeldMessage {
+    QtMsgType Type;
+    QByteArray File;
+    int Line;
+    QByteArray Function;
+    QByteArray Category;
+    QString Text;
+};
+
+struct StartState {
+    std::mutex Lock;
+    bool Holding = false;
+    QtMessageHandler Previous = nullptr;
+    std::vector<HeldMessage> Held;
+    QString Program;
+};
+
+StartState &State() {
+    static StartState state;
+    return state;
+}
+
+const char *OrNull(const QByteArray &text) {
+    return text.isNull() ? nullptr : text.constData();
+}
+
+void Forward(QtMessageHandler handler, const HeldMessage &message) {
+    const QMessageLogContext context(OrNull(message.File), message.Line, OrNull(message.Function),
+                                     OrNull(message.Category));
+    handler(message.Type, context, message.Text);
+}
+
+// The X11 platform says which display it could not reach just before Qt's
+// fatal message; an empty name means DISPLAY was not set.
+std::optional<QString> UnreachedDisplay(const std::vector<HeldMessage> &held) {
+    static constexpr QLatin1String kMarker("could not connect to display");
+    for (const HeldMessage &message : held) {
+        const qsizetype at = message.Text.indexOf(kMarker);
+        if (message.Category == "qt.qpa.xcb" && at >= 0) {
+            return message.Text.mid(at + kMarker.size()).trimmed();
+        }
+    }
+    return std::nullopt;
+}
+
+[[noreturn]] void EndStart(const std::vector<HeldMessage> &held, QtMsgType type,
+                           const QMessageLogContext &context, const QString &text,
+                           QtMessageHandler previous, const QString &program) {
+    QString line;
+    if (const std::optional<QString> display = UnreachedDisplay(held)) {
+        line = display->isEmpty() ? QStringLiteral(
+                                        "%1: nessun display grafico, la variabile DISPLAY non è "
+                                        "impostata; Velistra va avviato in una sessione grafica.\n")
+                                        .arg(program)
+                                  : QStringLiteral(
+                                        "%1: il display grafico «%2» non risponde; Velistra va "
+                                        "avviato in una sessione grafica.\n")
+                                        .arg(program, *display);
+    } else {
+        // Not the display: Qt's own lines say what is missing, and stay.
+        for (const HeldMessage &message : held) {
+            Forward(previous, message);
+        }
+        previous(type, context, text);
+        line = QStringLiteral(
+                   "%1: l'interfaccia grafica non si è potuta avviare (il motivo è "
+                   "nei messaggi di Qt qui sopra).\n")
+                   .arg(program);
+    }
+    std::fputs(line.toStdString().c_str(), stderr);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // Nothing to save and no window yet; static destructors must not run
+    // over an application object that is half built.
+    std::_Exit(kStatusNoDisplay);
+}
+
+void HoldingHandler(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+    StartState &state = State();
+    std::unique_lock lock(state.Lock);
+    if (type == QtFatalMsg && state.Holding) {
+        EndStart(state.Held, type, context, text, state.Previous, state.Program);
+    }
+    if (state.Holding) {
+        state.Held.push_back({type, QByteArray(context.file), context.line,
+                              QByteArray(context.function), QByteArray(context.category), text});
+        return;
+    }
+    const QtMessageHandler previous = state.Previous;
+    lock.unlock();
+    previous(type, context, text);
+}
+
+// Called by QCoreApplication's constructor once the platform exists.
+void PlatformStarted() {
+    StartState &state = State();
+    std::vector<HeldMessage> held;
+    QtMessageHandler previous = nullptr;
+    {
+        const std::lock_guard lock(state.Lock);
+        if (!state.Holding) {
+            return;
+        }
+        state.Holding = false;
+        held.swap(state.Held);
+        previous = state.Previous;
+    }
+    qInstallMessageHandler(previous);
+    for (const HeldMessage &message : held) {
+        Forward(previous, message);
+    }
+}
+
+}  // namespace
+
+void CatchFailedPlatformStart(const QString &program) {
+    // With fatal warnings asked for, a held warning would end the program
+    // unseen: then Qt keeps its own way.
+    if (qEnvironmentVariableIsSet("QT_FATAL_WARNINGS") ||
+        qEnvironmentVariableIsSet("QT_FATAL_CRITICALS") ||
+        QCoreApplication::instance() != nullptr) {
+        return;
+    }
+    StartState &state = State();
+    {
+        const std::lock_guard lock(state.Lock);
+        if (state.Holding) {
+            return;
+        }
+        state.Holding = true;
+        state.Program = program;
+        state.Previous = qInstallMessageHandler(HoldingHandler);
+    }
+    qAddPreRoutine(PlatformStarted);
+}
+
+}  // namespace velistra

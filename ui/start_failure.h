@@ -1,0 +1,18 @@
+// The one way the graphical start can fail before a window exists: Qt finds no
+// display (or no platform plug-in) and ends the process with a fatal message
+// and an abort. Here that becomes a one-line message and an ordinary exit.
+#pragma once
+
+class QString;
+
+namespace velistra {
+
+// Holds Qt's messages back while QApplication creates its platform; once the
+// platform is up they go out as usual and Qt's own handler is back. Should the
+// platform fail, the program ends with kStatusNoDisplay and one line, named
+// after `program`, that says what is missing; a failure that is not about the
+// display keeps Qt's own explanation above that line. Costs nothing when the
+// start succeeds: no connection, no extra object, only a handler swapped twice.
+void CatchFailedPlatformStart(const QString &program);
+
+}  // namespace velistra

@@ -1,0 +1,151 @@
+// The command line as the program reads it, with no application object and
+// no display: what starts the windows, what is answered, what is refused.
+#include <QtTest>
+
+#include "ui/command_line.h"
+
+namespace velistra {
+namespace {
+
+enum class Outcome { Start, Answer, Refuse };
+
+}  // namespace
+}  // namespace velistra
+
+Q_DECLARE_METATYPE(velistra::Outcome)
+
+namespace velistra {
+
+class CommandLineTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsTheCommandLine_data();
+    void readsTheCommandLine();
+    void versionIsTheProjectsOwn_data();
+    void versionIsTheProjectsOwn();
+    void helpIsItalianAndShowsOnlyTheProgramsOptions();
+};
+
+void CommandLineTest::readsTheCommandLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Outcome>("outcome");
+    // Texts the answer must hold, such as the refused option as it was typed.
+    QTest::addColumn<QStringList>("mentions");
+
+    const auto row = [](const char *name, QStringList arguments, Outcome outcome,
+                        QStringList mentions = {}) {
+        arguments.prepend(QStringLiteral("velistra"));
+        QTest::newRow(name) << arguments << outcome << mentions;
+    };
+    row("no arguments", {}, Outcome::Start);
+    row("--help", {"--help"}, Outcome::Answer, {"Uso: velistra [opzioni]"});
+    row("-h", {"-h"}, Outcome::Answer, {"Uso: velistra [opzioni]"});
+    row("help wins over version", {"--version", "--help"}, Outcome::Answer, {"Uso: "});
+    QTest::newRow("named by the file, not its folder")
+        << QStringList{"/usr/games/velistra", "--help"} << Outcome::Answer
+        << QStringList{"Uso: velistra [opzioni]"};
+
+    // Qt takes these out of the arguments itself.
+    row("-platform", {"-platform", "offscreen"}, Outcome::Start);
+    row("--platform", {"--platform", "offscreen"}, Outcome::Start);
+    row("-style", {"-style", "fusion"}, Outcome::Start);
+    row("-style=", {"-style=fusion"}, Outcome::Start);
+    row("-stylesheet=", {"-stylesheet=aspetto.qss"}, Outcome::Start);
+    row("-display", {"-display", ":1"}, Outcome::Start);
+    row("-qwindowgeometry", {"-qwindowgeometry", "640x480+10+10"}, Outcome::Start);
+    row("-geometry", {"-geometry", "640x480"}, Outcome::Start);
+    row("-qwindowtitle", {"-qwindowtitle", "Prova"}, Outcome::Start);
+    row("-title", {"-title", "Prova"}, Outcome::Start);
+    row("-name", {"-name", "velistra"}, Outcome::Start);
+    row("-session", {"-session", "10d2c3"}, Outcome::Start);
+    row("-reverse", {"-reverse"}, Outcome::Start);
+    row("several Qt options",
+        {"-platform", "xcb", "-display", ":1", "-style", "Fusion", "-reverse", "-nograb"},
+        Outcome::Start);
+    row("a value that looks like an option", {"-qwindowtitle", "--help"}, Outcome::Start);
+
+    row("unknown long option", {"--colore"}, Outcome::Refuse, {"«--colore»"});
+    row("unknown short option", {"-x"}, Outcome::Refuse, {"«-x»"});
+    row("short options do not combine", {"-hv"}, Outcome::Refuse, {"«-hv»"});
+    row("unknown option with a value", {"--colore=rosso"}, Outcome::Refuse, {"«--colore»"});
+    row("two unknown options", {"--colore", "-y"}, Outcome::Refuse, {"«--colore»", "«-y»"});
+    row("an unknown option beside --help", {"--help", "--colore"}, Outcome::Refuse, {"«--colore»"});
+    row("Qt's help is not the program's", {"--help-all"}, Outcome::Refuse, {"«--help-all»"});
+    row("a positional argument", {"domanda"}, Outcome::Refuse, {"«domanda»"});
+    row("two positional arguments", {"mi", "ama"}, Outcome::Refuse, {"«mi»", "«ama»"});
+    row("options after -- are arguments", {"--", "--help"}, Outcome::Refuse, {"«--help»"});
+    row("an empty argument", {""}, Outcome::Refuse, {"«»"});
+    row("a line break in an argument", {"riga\nnuova"}, Outcome::Refuse, {"«riga?nuova»"});
+    row("a Qt option without its value", {"-platform"}, Outcome::Refuse, {"«-platform»"});
+    row("a value for --help", {"--help=sì"}, Outcome::Refuse, {"«--help»"});
+}
+
+void CommandLineTest::readsTheCommandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(Outcome, outcome);
+    QFETCH(QStringList, mentions);
+
+    const std::optional<CommandLineAnswer> answer = ReadCommandLine(arguments);
+    QCOMPARE(answer.has_value(), outcome != Outcome::Start);
+    if (!answer) {
+        return;
+    }
+    QVERIFY2(answer->Text.endsWith('\n'), qPrintable(answer->Text));
+    for (const QString &mention : mentions) {
+        QVERIFY2(answer->Text.contains(mention), qPrintable(answer->Text));
+    }
+    if (outcome == Outcome::Answer) {
+        QCOMPARE(answer->Status, 0);
+        QCOMPARE(answer->IsError, false);
+        return;
+    }
+    QCOMPARE(answer->Status, kStatusBadCommandLine);
+    QCOMPARE(answer->IsError, true);
+    // One line, naming the program and pointing to the help.
+    QCOMPARE(answer->Text.count('\n'), 1);
+    QVERIFY2(answer->Text.startsWith(QStringLiteral("velistra: ")), qPrintable(answer->Text));
+    QVERIFY2(answer->Text.contains(QStringLiteral("«velistra --help»")), qPrintable(answer->Text));
+}
+
+void CommandLineTest::versionIsTheProjectsOwn_data() {
+    QTest::addColumn<QString>("option");
+    QTest::newRow("--version") << QStringLiteral("--version");
+    QTest::newRow("-v") << QStringLiteral("-v");
+}
+
+void CommandLineTest::versionIsTheProjectsOwn() {
+    QFETCH(QString, option);
+    const std::optional<CommandLineAnswer> answer =
+        ReadCommandLine({QStringLiteral("velistra"), option});
+    QVERIFY(answer.has_value());
+    // The project's title and version, as CMake defines them.
+    QCOMPARE(answer->Text, QStringLiteral(VELISTRA_EXPECTED_VERSION_LINE "\n"));
+    QCOMPARE(answer->Status, 0);
+    QCOMPARE(answer->IsError, false);
+}
+
+void CommandLineTest::helpIsItalianAndShowsOnlyTheProgramsOptions() {
+    const std::optional<CommandLineAnswer> answer =
+        ReadCommandLine({QStringLiteral("velistra"), QStringLiteral("--help")});
+    QVERIFY(answer.has_value());
+    const QStringList lines = answer->Text.split('\n');
+    QVERIFY2(lines.contains(QStringLiteral("  -h, --help     Mostra questo aiuto ed esce.")),
+             qPrintable(answer->Text));
+    QVERIFY2(lines.contains(QStringLiteral(
+                 "  -v, --version  Mostra il nome e la versione del programma ed esce.")),
+             qPrintable(answer->Text));
+    // Qt's options are accepted but are not the program's to explain.
+    for (const QString &line : lines) {
+        QVERIFY2(!line.startsWith(QStringLiteral("  -")) || line.contains(QStringLiteral("Mostra")),
+                 qPrintable(line));
+        QVERIFY2(line.size() <= 80, qPrintable(line));
+    }
+    QVERIFY(!answer->Text.contains(QStringLiteral("Usage")));
+    QVERIFY(!answer->Text.contains(QStringLiteral("Options")));
+}
+
+}  // namespace velistra
+
+QTEST_APPLESS_MAIN(velistra::CommandLineTest)
+#include "command_line_test.moc"
