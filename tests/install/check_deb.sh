@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian package that cpack built: its file name, its control
 # fields, that its dependencies were computed from the program's libraries,
-# and that it ships exactly the expected files under /usr.
+# and that it ships exactly the expected files, the program in /usr/games as
+# its games section asks.
 #   check_deb.sh <package-dir> <expected-list> <package> <version> <section> <dependency>...
 set -euo pipefail
 dir=$1 expected=$2 package=$3 version=$4 section=$5
@@ -44,7 +45,7 @@ done
 
 # Regular files and links only: the listing also names every folder.
 actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||' | LC_ALL=C sort)
-wanted=$(grep -v '^$' "$expected" | sed 's|^|usr/|' | LC_ALL=C sort)
+wanted=$(grep -v '^$' "$expected" | LC_ALL=C sort)
 if [ "$actual" != "$wanted" ]; then
     echo "the packaged files differ from the expected ones (< expected, > packaged):"
     diff <(echo "$wanted") <(echo "$actual") || true
@@ -52,8 +53,10 @@ if [ "$actual" != "$wanted" ]; then
 fi
 
 # The program must be packaged executable and owned by root.
-dpkg-deb -c "$deb" | awk '$1 !~ /^d/ && $6 ~ /^\.\/usr\/bin\// { print $1, $2 }' | while read -r mode owner; do
+programs=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ && $6 ~ /^\.\/usr\/(games|bin)\// { print $1, $2 }')
+[ -n "$programs" ] || fail "no program in /usr/games"
+while read -r mode owner; do
     [ "$mode" = "-rwxr-xr-x" ] && [ "$owner" = "root/root" ] ||
-        { echo "program in /usr/bin packaged as $mode $owner"; exit 1; }
-done || status=1
+        fail "program packaged as $mode $owner"
+done <<<"$programs"
 exit $status
