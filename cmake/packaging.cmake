@@ -34,7 +34,8 @@ if(TARGET velistra AND CMAKE_HOST_UNIX)
         "${weekday_name}, ${release_day} ${month_name} ${VELISTRA_RELEASE_YEAR} 00:00:00 +0000")
 
     set(debian_doc ${CMAKE_INSTALL_DATADIR}/doc/${VELISTRA_PACKAGE_NAME})
-    install(TARGETS velistra RUNTIME DESTINATION games COMPONENT debian EXCLUDE_FROM_ALL)
+    install(TARGETS velistra RUNTIME DESTINATION ${VELISTRA_DEB_PROGRAM_DIR}
+        COMPONENT debian EXCLUDE_FROM_ALL)
     configure_file(cmake/debian/copyright.in debian/copyright @ONLY)
     install(FILES ${CMAKE_CURRENT_BINARY_DIR}/debian/copyright DESTINATION ${debian_doc}
         COMPONENT debian EXCLUDE_FROM_ALL)

@@ -15,8 +15,6 @@ namespace velistra {
 
 namespace {
 
-const QString kAskForHelp = QStringLiteral("«%1 --help» elenca le opzioni.");
-
 QCommandLineOption HelpOption() {
     return QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
                               QStringLiteral("Mostra questo aiuto ed esce."));
@@ -193,7 +191,7 @@ std::optional<CommandLineAnswer> ReadCommandLine(const QStringList &arguments) {
     const auto refuse = [&](const QString &fault) {
         return CommandLineAnswer{
             kStatusBadCommandLine,
-            QStringLiteral("%1: %2; %3\n").arg(program, fault, kAskForHelp.arg(program)), true};
+            QStringLiteral("%1: %2; «%1 --help» elenca le opzioni.\n").arg(program, fault), true};
     };
     if (!parser.parse(arguments)) {
         return refuse(Fault(parser, arguments, options));

@@ -53,8 +53,8 @@ if [ "$actual" != "$wanted" ]; then
 fi
 
 # The program must be packaged executable and owned by root.
-programs=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ && $6 ~ /^\.\/usr\/(games|bin)\// { print $1, $2 }')
-[ -n "$programs" ] || fail "no program in /usr/games"
+programs=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ && $6 ~ /^\.\/usr\/(games|s?bin)\// { print $1, $2 }')
+[ -n "$programs" ] || fail "no program in the package"
 while read -r mode owner; do
     [ "$mode" = "-rwxr-xr-x" ] && [ "$owner" = "root/root" ] ||
         fail "program packaged as $mode $owner"

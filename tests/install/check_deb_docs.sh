@@ -24,7 +24,7 @@ header = parsed.header
 problems = []
 if not header.upstream_name:
     problems.append("no Upstream-Name")
-paragraph = parsed.find_files_paragraph("usr/games/velistra")
+paragraph = parsed.find_files_paragraph("velistra")
 if paragraph is None or paragraph.files != ("*",):
     problems.append("no 'Files: *' paragraph")
 elif paragraph.license.synopsis != "GPL-3+" or not paragraph.copyright:
