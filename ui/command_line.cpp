@@ -214,21 +214,25 @@ std::optional<CommandLineAnswer> ReadCommandLine(const QStringList &arguments) {
     return std::nullopt;
 }
 
+QString ProgramName(const char *argument0) {
+    return ProgramName(QStringList{QString::fromLocal8Bit(argument0)});
+}
+
 std::optional<int> HandleCommandLine(int argc, char *argv[]) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+    // Started from a menu there is nothing to read, and start-up pays nothing for it.
+    if (argc > 1) {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i) {
+            arguments.append(QString::fromLocal8Bit(argv[i]));
+        }
+        if (const std::optional<CommandLineAnswer> answer = ReadCommandLine(arguments)) {
+            ShowCommandLineText(answer->Text.toStdString(), answer->IsError,
+                                ProgramTitle().toStdString());
+            return answer->Status;
+        }
     }
-    if (arguments.isEmpty()) {
-        arguments.append(ProgramTitle().toLower());
-    }
-    const std::optional<CommandLineAnswer> answer = ReadCommandLine(arguments);
-    if (!answer) {
-        CatchFailedPlatformStart(ProgramName(arguments));
-        return std::nullopt;
-    }
-    ShowCommandLineText(answer->Text.toStdString(), answer->IsError, ProgramTitle().toStdString());
-    return answer->Status;
+    CatchFailedPlatformStart(argc > 0 ? argv[0] : nullptr);
+    return std::nullopt;
 }
 
 }  // namespace velistra

@@ -25,6 +25,10 @@ struct CommandLineAnswer {
 // that the windows are to start.
 std::optional<CommandLineAnswer> ReadCommandLine(const QStringList &arguments);
 
+// The program's name for its messages, from the way it was started ("velistra"
+// for /usr/games/velistra); the title in lower case when there is none.
+QString ProgramName(const char *argument0);
+
 // The program's own answer to main()'s arguments: tells the user and gives the
 // exit status, or gives nothing when the windows are to start. In that case it
 // has also made a failure to reach the display end the program with one line

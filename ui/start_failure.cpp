@@ -30,7 +30,7 @@ struct StartState {
     bool Holding = false;
     QtMessageHandler Previous = nullptr;
     std::vector<HeldMessage> Held;
-    QString Program;
+    const char *Argument0 = nullptr;
 };
 
 StartState &State() {
@@ -97,7 +97,7 @@ void HoldingHandler(QtMsgType type, const QMessageLogContext &context, const QSt
     StartState &state = State();
     std::unique_lock lock(state.Lock);
     if (type == QtFatalMsg && state.Holding) {
-        EndStart(state.Held, type, context, text, state.Previous, state.Program);
+        EndStart(state.Held, type, context, text, state.Previous, ProgramName(state.Argument0));
     }
     if (state.Holding) {
         state.Held.push_back({type, QByteArray(context.file), context.line,
@@ -131,7 +131,7 @@ void PlatformStarted() {
 
 }  // namespace
 
-void CatchFailedPlatformStart(const QString &program) {
+void CatchFailedPlatformStart(const char *argument0) {
     // With fatal warnings asked for, a held warning would end the program
     // unseen: then Qt keeps its own way.
     if (qEnvironmentVariableIsSet("QT_FATAL_WARNINGS") ||
@@ -146,7 +146,7 @@ void CatchFailedPlatformStart(const QString &program) {
             return;
         }
         state.Holding = true;
-        state.Program = program;
+        state.Argument0 = argument0;
         state.Previous = qInstallMessageHandler(HoldingHandler);
     }
     qAddPreRoutine(PlatformStarted);

@@ -3,16 +3,16 @@
 // and an abort. Here that becomes a one-line message and an ordinary exit.
 #pragma once
 
-class QString;
-
 namespace velistra {
 
 // Holds Qt's messages back while QApplication creates its platform; once the
 // platform is up they go out as usual and Qt's own handler is back. Should the
-// platform fail, the program ends with kStatusNoDisplay and one line, named
-// after `program`, that says what is missing; a failure that is not about the
-// display keeps Qt's own explanation above that line. Costs nothing when the
-// start succeeds: no connection, no extra object, only a handler swapped twice.
-void CatchFailedPlatformStart(const QString &program);
+// platform fail, the program ends with kStatusNoDisplay and one line that says
+// what is missing, headed by the program's name from `argument0` (argv[0],
+// which lives as long as the process); a failure that is not about the display
+// keeps Qt's own explanation above that line. Costs nothing worth measuring
+// when the start succeeds: no connection, no extra object, a handler swapped
+// twice.
+void CatchFailedPlatformStart(const char *argument0);
 
 }  // namespace velistra

@@ -64,4 +64,23 @@ else
     failures=$((failures + 1))
 fi
 
+# A fallback platform that starts: the messages held back while the first one
+# failed must still come out, once the program runs. No clock here: the test's
+# own timeout bounds the wait.
+env -u WAYLAND_DISPLAY DISPLAY=":$free_display" QT_QPA_PLATFORM="xcb;offscreen" "$program" \
+    >"$work/out" 2>"$work/err" </dev/null &
+pid=$!
+until grep -q "could not connect to display :$free_display" "$work/err" || ! kill -0 $pid 2>/dev/null; do
+    sleep 0.1
+done
+if kill $pid 2>/dev/null; then
+    wait $pid 2>/dev/null
+    echo "ok   fallback platform: Qt's messages are passed on"
+else
+    wait $pid
+    echo "FAIL fallback platform: the program ended with status $?"
+    sed 's/^/    /' "$work/err"
+    failures=$((failures + 1))
+fi
+
 [ $failures -eq 0 ]
