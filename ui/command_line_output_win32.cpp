@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 
 namespace velistra {
@@ -17,27 +16,34 @@ std::wstring Wide(std::string_view utf8) {
     return wide;
 }
 
-// A GUI program started from Explorer or a shortcut has nowhere to write: it
-// speaks through a message box, unless it was given a console or handles.
-bool HasStandardHandles() {
-    if (GetConsoleWindow() != nullptr) {
-        return true;
+// A GUI program has a standard handle only when its starter gave it one, as a
+// redirection in a console or a pipe of the program that started it does.
+HANDLE StandardHandle(bool is_error) {
+    const HANDLE handle = GetStdHandle(is_error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE ||
+        GetFileType(handle) == FILE_TYPE_UNKNOWN) {
+        return nullptr;
     }
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    GetStartupInfoW(&startup);
-    return (startup.dwFlags & STARTF_USESTDHANDLES) != 0;
+    return handle;
 }
 
 }  // namespace
 
 void ShowCommandLineText(std::string_view text, bool is_error, std::string_view title) {
-    if (HasStandardHandles()) {
-        std::FILE *stream = is_error ? stderr : stdout;
-        std::fwrite(text.data(), 1, text.size(), stream);
-        std::fflush(stream);
+    if (const HANDLE handle = StandardHandle(is_error)) {
+        DWORD written = 0;
+        const std::wstring wide = Wide(text);
+        // A console takes wide text whatever its code page; a file or a pipe the UTF-8.
+        if (GetFileType(handle) == FILE_TYPE_CHAR &&
+            WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written,
+                          nullptr)) {
+            return;
+        }
+        WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
         return;
     }
+    // Started from Explorer or a shortcut, there is nowhere to write: as Qt's
+    // own command line parser does, the text goes into a message box.
     const UINT icon = is_error ? MB_ICONERROR : MB_ICONINFORMATION;
     MessageBoxW(nullptr, Wide(text).c_str(), Wide(title).c_str(),
                 MB_OK | MB_TOPMOST | MB_SETFOREGROUND | icon);
