@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/command_line.h"
+#include "ui/toolkit.h"
 
 namespace velistra {
 
@@ -55,7 +56,14 @@ std::optional<QString> UnreachedDisplay(const std::vector<HeldMessage> &held) {
     for (const HeldMessage &message : held) {
         const qsizetype at = message.Text.indexOf(kMarker);
         if (message.Category == "qt.qpa.xcb" && at >= 0) {
-            return message.Text.mid(at + kMarker.size()).trimmed();
+            QString name = message.Text.mid(at + kMarker.size()).trimmed();
+            // Whatever DISPLAY holds, the message stays one line.
+            for (QChar &c : name) {
+                if (c.category() == QChar::Other_Control) {
+                    c = QLatin1Char('?');
+                }
+            }
+            return name;
         }
     }
     return std::nullopt;
@@ -66,14 +74,12 @@ std::optional<QString> UnreachedDisplay(const std::vector<HeldMessage> &held) {
                            QtMessageHandler previous, const QString &program) {
     QString line;
     if (const std::optional<QString> display = UnreachedDisplay(held)) {
-        line = display->isEmpty() ? QStringLiteral(
-                                        "%1: nessun display grafico, la variabile DISPLAY non è "
-                                        "impostata; Velistra va avviato in una sessione grafica.\n")
-                                        .arg(program)
-                                  : QStringLiteral(
-                                        "%1: il display grafico «%2» non risponde; Velistra va "
-                                        "avviato in una sessione grafica.\n")
-                                        .arg(program, *display);
+        const QString missing =
+            display->isEmpty()
+                ? QStringLiteral("nessun display grafico, la variabile DISPLAY non è impostata")
+                : QStringLiteral("il display grafico «%1» non è raggiungibile").arg(*display);
+        line = QStringLiteral("%1: %2; %3 va avviato in una sessione grafica.\n")
+                   .arg(program, missing, ProgramTitle());
     } else {
         // Not the display: Qt's own lines say what is missing, and stay.
         for (const HeldMessage &message : held) {

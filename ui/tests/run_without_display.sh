@@ -41,9 +41,9 @@ check() {
 }
 
 check "no DISPLAY" 1 1 err '^velistra: .*DISPLAY non è impostata' "$program"
-check "DISPLAY :$free_display, no server" 1 1 err "^velistra: .*«:$free_display» non risponde" \
+check "DISPLAY :$free_display, no server" 1 1 err "^velistra: .*«:$free_display» non è raggiungibile" \
     env DISPLAY=":$free_display" "$program"
-check "a Qt option reaches Qt" 1 1 err "«:$free_display» non risponde" \
+check "a Qt option reaches Qt" 1 1 err "«:$free_display» non è raggiungibile" \
     "$program" -style fusion -display ":$free_display"
 check "--help" 0 9 out '^Uso: velistra \[opzioni\]$' "$program" --help
 check "--version" 0 1 out "^$version_line\$" "$program" --version
