@@ -109,7 +109,7 @@ constexpr std::array<std::string_view, 428> kTexts = {
     /*  69 */ "Un consiglio, non un abbraccio: sei la bussola in ogni impaccio.",
     /*  70 */ "Per ora ha troppo da fare: lavoro, palestra e piante da innaffiare.",
     // 4: Mi cercherà ?
-    /*  71 */ "Ha il pollice sul tuo nome, in rubrica: ti cercherà, e senza fatica.",
+    /*  71 */ "Ha già il pollice sul tuo nome: ti cercherà, e sai anche come.",
     /*  72 */ "Per te il suo telefono è in letargo: non ti cercherà, prendi il largo.",
     /*  73 */ "Telefono carico, coraggio un po' meno: però il segnale è pieno.",
     /*  74 */ "Vedrai il suo nome sullo schermo, e il tuo cuore non starà fermo.",
@@ -137,7 +137,7 @@ constexpr std::array<std::string_view, 428> kTexts = {
     /*  95 */ "Tornerà per il maglione lasciato sulla sedia: una scusa da commedia.",
     /*  96 */ "Ha staccato il nome dal campanello: cambia aria, e sarà bello.",
     /*  97 */ "La bussola punta a te, ma balla: tornerà se la rotta viene a galla.",
-    /*  98 */ "Velistra vede due giacche a un solo gancio: tornerà, e sarà un rilancio.",
+    /*  98 */ "Velistra vede due giacche allo stesso attaccapanni: tornerà, e resterà per anni.",
     /*  99 */ "Non tornerà: acqua passata non macina più. Il grano nuovo portalo tu.",
     /* 100 */ "Arriverà con le fragole di aprile: puntuale, e gentile.",
     /* 101 */ " Non tornerà davvero! Lo dico e son sincero.",
@@ -239,7 +239,7 @@ constexpr std::array<std::string_view, 428> kTexts = {
     /* 193 */ "Il suo amore è un cactus in vaso: cresce lento, e fiorisce per caso.",
     /* 194 */ "Come tra buoni vicini: dai lo zucchero, e tornano biscottini.",
     /* 195 */ "E' un vestito di un'altra taglia: cerca quello che ti abbaglia.",
-    /* 196 */ "Il dado è tratto, ma rotola ancora: il tuo numero non esce, per ora.",
+    /* 196 */ "Il dado è tratto, ma rotola ancora: la faccia giusta non si vede, per ora.",
     // 10: E' amicizia o amore ?
     /* 197 */ "Un gelato in due, col cucchiaino solo: è amore, e prende il volo.",
     /* 198 */ "E' amicizia da traslochi: vale più di mille fuochi.",
