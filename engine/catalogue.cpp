@@ -54,7 +54,7 @@ constexpr std::array<std::string_view, 428> kTexts = {
     /*  17 */ "Lo nega, col dito nella marmellata: ti ama, e la bugia è svelata.",
     /*  18 */ "Niente segreti, solo un cuore indeciso: si ferma spesso sul tuo viso.",
     /*  19 */ "Le labbra tacciono, ma gli occhi no: guardali e saprai ciò che già so.",
-    /*  20 */ "Ti pensa più di quanto ammetta: sei il motivetto che fischia in bicicletta.",
+    /*  20 */ "Ti pensa più di quanto ammetta: fischia il tuo nome in bicicletta.",
     // 1: Mi nasconde qualcosa ?
     /*  21 */ "Sì: canta sotto la doccia, e stona. Non dirlo, è una brava persona.",
     /*  22 */ "E' un vetro appena lavato: neanche una ditata, niente di celato.",
@@ -137,7 +137,7 @@ constexpr std::array<std::string_view, 428> kTexts = {
     /*  95 */ "Tornerà per il maglione lasciato sulla sedia: una scusa da commedia.",
     /*  96 */ "Ha staccato il nome dal campanello: cambia aria, e sarà bello.",
     /*  97 */ "La bussola punta a te, ma balla: tornerà se la rotta viene a galla.",
-    /*  98 */ "Velistra vede due giacche allo stesso attaccapanni: tornerà, e resterà per anni.",
+    /*  98 */ "Velistra vede due giacche a un attaccapanni: tornerà, e resterà per anni.",
     /*  99 */ "Non tornerà: acqua passata non macina più. Il grano nuovo portalo tu.",
     /* 100 */ "Arriverà con le fragole di aprile: puntuale, e gentile.",
     /* 101 */ " Non tornerà davvero! Lo dico e son sincero.",
