@@ -54,7 +54,7 @@ constexpr std::array<std::string_view, 428> kTexts = {
     /*  17 */ "Lo nega, col dito nella marmellata: ti ama, e la bugia è svelata.",
     /*  18 */ "Niente segreti, solo un cuore indeciso: si ferma spesso sul tuo viso.",
     /*  19 */ "Le labbra tacciono, ma gli occhi no: guardali e saprai ciò che già so.",
-    /*  20 */ "Ti pensa più di quanto ammetta: fischia il tuo nome in bicicletta.",
+    /*  20 */ "Ti pensa più di quanto ammetta: sei il motivetto che fischia in bicicletta.",
     // 1: Mi nasconde qualcosa ?
     /*  21 */ "Sì: canta sotto la doccia, e stona. Non dirlo, è una brava persona.",
     /*  22 */ "E' un vetro appena lavato: neanche una ditata, niente di celato.",
