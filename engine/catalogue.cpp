@@ -189,7 +189,7 @@ constexpr std::array<std::string_view, 428> kTexts = {
     /* 145 */ "Ti sposerai con chi ti porta il caffè a letto: sarà un amore perfetto.",
     /* 146 */ "Non ti sposerai, ma ai matrimoni altrui ballerai tanto: senza rimpianto.",
     /* 147 */ "Partecipazioni pronte, nome in bianco: manca chi avrai al fianco.",
-    /* 148 */ "Lista nozze aperta, con un tostapane soltanto: la data arriverà, ma non so quanto.",
+    /* 148 */ "Lista nozze con un tostapane soltanto: la data arriverà, chissà fra quanto.",
     /* 149 */ "Vedo un viaggio, un cane e un tramonto da guardare: ma non un altare.",
     /* 150 */ "Ti sposerai d'estate, con le cicale a cantare, e i parenti a sudare.",
     /* 151 */ "Il menù ce l'hai già in testa: manca chi ti accompagna alla festa.",
