@@ -150,7 +150,7 @@ constexpr std::array<std::string_view, 428> kTexts = {
     /* 108 */ "Tornerà quando capirà l'errore: e a te la chiave del tuo cuore.",
     /* 109 */ "In lista d'attesa, come un volo di venerdì: se c'è posto, sarà lì.",
     /* 110 */ "E' andata, ed è meglio così: si apre un capitolo che comincia lunedì.",
-    /* 111 */ "Tornerà da te, ne sono convinto: l'amore vero non è mai vinto.",
+    /* 111 */ "Tornerà come l'eco in valle: chiami, e ti risponde alle spalle.",
     /* 112 */ "Se torna, sarà un temporale d'agosto: breve, e poi tutto a posto.",
     // 6: Piaccio a Lui/Lei ?
     /* 113 */ "Parecchio: quando passi, si sistema i capelli allo specchio.",
