@@ -96,7 +96,7 @@ constexpr std::array<std::string_view, 428> kTexts = {
     /*  56 */ "Le chiavi del tuo cuore, non del portone: fiducia, senza condizione.",
     /*  57 */ "Vuole atterrare da te, come un aereo sopra la pista: è chiaro a vista.",
     /*  58 */ "Non vuole niente, e lo dice con gentilezza: un no senza amarezza.",
-    /*  59 */ "Vuole un <<sì>>, anche sottovoce: una sillaba, e il suo cuore corre veloce.",
+    /*  59 */ "Vuole sentirti dire <<sì>>: una sillaba sola, e la storia comincia lì.",
     /*  60 */ "Oggi vuole un castello, domani una capanna: cambia, ma non ti inganna.",
     /*  61 */ "Vuole due chiacchiere e un caffè: per l'amore, il posto non c'è.",
     /*  62 */ "Progetti con te, e non a matita: a penna, per la vita.",
