@@ -300,7 +300,7 @@ constexpr std::array<std::string_view, 428> kTexts = {
     /* 251 */ "Scrivi stasera, rileggi a colazione: se regge al caffè, è l'occasione.",
     /* 252 */ "La tua assenza, stavolta, faccia rumore: il silenzio parla d'amore.",
     /* 253 */ "Cerca, ma annaffia con misura: troppa acqua è una sciagura.",
-    /* 254 */ "Batti il ferro finché è caldo: chiama adesso, con un sorriso spavaldo.",
+    /* 254 */ "Batti il ferro mentre è caldo: chiama adesso, con un sorriso spavaldo.",
     /* 255 */ "Lascia decantare, come il vino buono: fra qualche giorno sarà un dono.",
     /* 256 */ "Spegni tutto e riposa: domattina sarà più chiara ogni cosa.",
     /* 257 */ "Cerca, e non pensarci due volte: le tue chiamate saranno ben accolte.",
