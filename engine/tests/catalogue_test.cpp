@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <numeric>
 #include <set>
@@ -230,6 +231,99 @@ TEST(Catalogue, NoQuestionRepeatsATextUnderTwoDrawValues) {
         for (int d = velistra::kFirstDraw; d <= velistra::kLastDraw; ++d) {
             EXPECT_TRUE(texts.insert(AnswerText(q, d)).second) << Name({q, d});
         }
+    }
+}
+
+// Lower-case words of a text: letters only, an apostrophe or any mark ends a word.
+std::vector<std::u32string> Words(std::string_view text) {
+    std::vector<std::u32string> words;
+    std::u32string word;
+    for (char32_t c : Decode(text)) {
+        if (c >= U'A' && c <= U'Z') {
+            c += U'a' - U'A';
+        }
+        if ((c >= U'a' && c <= U'z') || c > 0x7F) {
+            word.push_back(c);
+        } else if (!word.empty()) {
+            words.push_back(std::exchange(word, {}));
+        }
+    }
+    if (!word.empty()) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+// A user who asks several questions one after the other must not meet the same
+// sentence frame again and again: no opening of four words may stand in
+// different texts of three or more questions.
+TEST(Catalogue, NoFourWordOpeningRecursAcrossThreeQuestions) {
+    struct Use {
+        std::set<int> questions;
+        std::set<const char *> texts;
+        std::vector<Key> keys;
+    };
+    std::map<std::u32string, Use> openings;
+    for (Key key : AllKeys()) {
+        const std::string_view text = AnswerText(key.first, key.second);
+        const auto words = Words(text);
+        if (words.size() < 4) {
+            continue;
+        }
+        const std::u32string opening =
+            words[0] + U' ' + words[1] + U' ' + words[2] + U' ' + words[3];
+        Use &use = openings[opening];
+        use.questions.insert(key.first);
+        use.texts.insert(text.data());
+        use.keys.push_back(key);
+    }
+    for (const auto &[opening, use] : openings) {
+        if (use.texts.size() < 2) {
+            continue;  // one stored text, shared by design
+        }
+        std::string where;
+        for (Key key : use.keys) {
+            where += Name(key) + " ";
+        }
+        EXPECT_LT(use.questions.size(), 3u) << "one opening in " << where;
+    }
+}
+
+// Each text in which Velistra speaks opens in its own way.
+TEST(Catalogue, VelistraTextsOpenEachInItsOwnWay) {
+    std::map<std::u32string, std::vector<Key>> openings;
+    for (const auto &[address, keys] : ByAddress()) {
+        const std::string_view text = AnswerText(keys.front().first, keys.front().second);
+        if (text.find("Velistra") == std::string_view::npos) {
+            continue;
+        }
+        const auto words = Words(text);
+        ASSERT_GE(words.size(), 2u);
+        openings[words[0] + U' ' + words[1]].push_back(keys.front());
+    }
+    for (const auto &[opening, keys] : openings) {
+        std::string where;
+        for (Key key : keys) {
+            where += Name(key) + " ";
+        }
+        EXPECT_EQ(keys.size(), 1u) << "Velistra texts with one opening: " << where;
+    }
+}
+
+// The phrases that once ran through the catalogue like a tic stay rare.
+TEST(Catalogue, NoPhraseBecomesATic) {
+    const std::vector<std::string_view> phrases = {
+        "chi ami",    "fretta",        "destino",     "te lo dico",
+        "credi a me", "te lo assicur", "primo passo", "forse sì, forse no"};
+    for (std::string_view phrase : phrases) {
+        size_t uses = 0;
+        for (const auto &[address, keys] : ByAddress()) {
+            std::string text(AnswerText(keys.front().first, keys.front().second));
+            std::transform(text.begin(), text.end(), text.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            uses += text.find(phrase) != std::string::npos;
+        }
+        EXPECT_LE(uses, 6u) << "\"" << phrase << "\"";
     }
 }
 
