@@ -8,7 +8,8 @@
 #   tools/soak.sh [--fuzz-runs N] [--fuzz-time SECONDS] [--storm-events N]
 #                 [--seed N] [--jobs N]
 #
-#   --fuzz-runs N      inputs to run in all, shared among the jobs (default 10000000)
+#   --fuzz-runs N      inputs to run in all, shared among the jobs (default 10000000);
+#                      0 leaves the fuzzing out
 #   --fuzz-time S      stop fuzzing after S seconds instead (then runs are not bounded)
 #   --storm-events N   events of the storm (default 100000); 0 leaves the storm out
 #   --seed N           the seed of the storm and of the first fuzz job (job i
@@ -79,8 +80,11 @@ fi
 # The fuzz jobs share one corpus folder, which they reread now and then.
 limit=(-runs=$(( (fuzz_runs + jobs - 1) / jobs )))
 [ -n "$fuzz_time" ] && limit=(-max_total_time="$fuzz_time")
-say "fuzzing: $jobs jobs, ${limit[*]} each, seeds $seed to $((seed + jobs - 1)) (logs $soak/fuzz-*.log)"
+[ "$fuzz_runs" -eq 0 ] && [ -z "$fuzz_time" ] && jobs=0
 fuzz_pids=()
+if [ "$jobs" -gt 0 ]; then
+    say "fuzzing: $jobs jobs, ${limit[*]} each, seeds $seed to $((seed + jobs - 1)) (logs $soak/fuzz-*.log)"
+fi
 for ((job = 0; job < jobs; job++)); do
     "$fuzzer" "${limit[@]}" -seed=$((seed + job)) -timeout=20 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$faults/" \
@@ -89,7 +93,7 @@ for ((job = 0; job < jobs; job++)); do
 done
 
 fuzz_failed=0
-for pid in "${fuzz_pids[@]}"; do
+for pid in ${fuzz_pids[@]+"${fuzz_pids[@]}"}; do
     wait "$pid" || fuzz_failed=$((fuzz_failed + 1))
 done
 storm_status=0
@@ -100,7 +104,7 @@ elapsed=$(( $(date +%s) - started ))
 
 # Figures.
 runs=0
-for log in "$soak"/fuzz-*.log; do
+for log in $(find "$soak" -maxdepth 1 -name 'fuzz-*.log' | sort); do
     count=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     runs=$((runs + ${count:-0}))
     first=$(grep -m1 -o 'INITED cov: [0-9]* ft: [0-9]*' "$log" || true)
@@ -110,7 +114,7 @@ done
 mapfile -t artifacts < <(find "$faults" -type f | sort)
 say "fuzzing: $runs runs in all, $(find "$soak/corpus" -type f | wc -l) inputs in the corpus," \
     "$fuzz_failed jobs failed, ${#artifacts[@]} faulty inputs kept"
-for artifact in "${artifacts[@]}"; do
+for artifact in ${artifacts[@]+"${artifacts[@]}"}; do
     say "  replay: $fuzzer $artifact"
 done
 

@@ -486,11 +486,13 @@ private slots:
         EventStorm storm(seed, events);
         storm.Run();
         const StormCounts &counts = storm.Counts();
-        qInfo(
-            "%d runs, %d events, %d main windows, %d About windows, %d message boxes, "
-            "%d program ends",
-            counts.Runs, counts.Events, counts.MainWindows, counts.AboutWindows,
-            counts.MessageBoxes, counts.ProgramEnds);
+        // Not through Qt's messages, which Qt Test stops printing after its
+        // maximum of warnings.
+        std::fprintf(stderr,
+                     "event storm: seed %u: %d runs, %d events, %d main windows, %d About "
+                     "windows, %d message boxes, %d program ends\n",
+                     seed, counts.Runs, counts.Events, counts.MainWindows, counts.AboutWindows,
+                     counts.MessageBoxes, counts.ProgramEnds);
         QVERIFY2(storm.Failure().isEmpty(), qPrintable(storm.Failure()));
         // A storm that never reached a window kind proved nothing about it.
         QVERIFY(counts.MainWindows > 0);
