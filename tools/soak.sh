@@ -72,7 +72,10 @@ started=$(date +%s)
 storm_pid=
 if [ "$storm_events" -gt 0 ]; then
     say "event storm: seed $seed, $storm_events events (log $soak/storm.log)"
+    # Qt Test's watchdog stops a test function after 5 minutes; a long storm
+    # may take longer (about 1 ms an event here), so it gets 10 ms an event.
     (cd "$soak" && VELISTRA_STORM_SEED=$seed VELISTRA_STORM_EVENTS=$storm_events \
+        QTEST_FUNCTION_TIMEOUT=$((300000 + 10 * storm_events)) \
         QT_QPA_PLATFORM=offscreen "$storm" "storm:seed $seed" >storm.log 2>&1) &
     storm_pid=$!
 fi
@@ -112,8 +115,10 @@ for log in $(find "$soak" -maxdepth 1 -name 'fuzz-*.log' | sort); do
     say "$(basename "$log"): ${first:-no start} ... ${last:-no end}"
 done
 mapfile -t artifacts < <(find "$faults" -type f | sort)
-say "fuzzing: $runs runs in all, $(find "$soak/corpus" -type f | wc -l) inputs in the corpus," \
-    "$fuzz_failed jobs failed, ${#artifacts[@]} faulty inputs kept"
+if [ "$jobs" -gt 0 ]; then
+    say "fuzzing: $runs runs in all, $(find "$soak/corpus" -type f | wc -l) inputs in the corpus," \
+        "$fuzz_failed jobs failed, ${#artifacts[@]} faulty inputs kept"
+fi
 for artifact in ${artifacts[@]+"${artifacts[@]}"}; do
     say "  replay: $fuzzer $artifact"
 done
