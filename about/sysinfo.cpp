@@ -1,7 +1,7 @@
 #include "about/sysinfo.h"
 
-#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace velistra {
 
@@ -25,35 +25,6 @@ private:
     Registry &m_registry;
     RegistryKey m_key;
 };
-
-// The bytes of a number, least significant first, as a literal "&h" followed by
-// two hexadecimal digits per byte from the last byte to the first.
-std::string HexLiteral(std::span<const std::uint8_t> bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string literal = "&h";
-    for (auto byte = bytes.rbegin(); byte != bytes.rend(); ++byte) {
-        literal += kDigits[*byte >> 4];
-        literal += kDigits[*byte & 0x0F];
-    }
-    return literal;
-}
-
-// The value of a "&h" literal as an unsigned 32-bit number, so that FF FF FF FF
-// reads 4294967295 and not -1. Leading zeros do not count; a literal whose
-// value needs more than 32 bits is no REG_DWORD number and gives std::nullopt.
-// "&h" with no digits is 0.
-std::optional<std::uint32_t> NumberFromHexLiteral(const std::string &literal) {
-    std::uint64_t value = 0;
-    for (std::size_t i = 2; i < literal.size(); ++i) {
-        const char c = literal[i];
-        const int digit = c <= '9' ? c - '0' : c - 'A' + 10;
-        value = value * 16 + static_cast<std::uint64_t>(digit);
-        if (value > 0xFFFFFFFFu) {
-            return std::nullopt;
-        }
-    }
-    return static_cast<std::uint32_t>(value);
-}
 
 // The lookups and launches of StartSysInfo; false sends it to the message.
 bool FindAndLaunchSysInfo(Registry &registry, const SysInfoServices &services) {
@@ -106,33 +77,18 @@ KeyValueResult GetKeyValue(Registry &registry, const RegistryKey &KeyRoot,
         return KeyValueResult::kNotRead;
     }
 
-    // Byte n of the data is the character at position n: the ANSI code pages
-    // that hold such paths give one character per byte, so the text is cut by
-    // bytes first and decoded afterwards. A size beyond the buffer keeps the
-    // whole buffer. Zero bytes leave no position n to look at: an error.
-    if (size == 0) {
-        return KeyValueResult::kError;
-    }
-    std::size_t kept = std::min<std::size_t>(size, kValueBufferSize);
-    if (buffer[kept - 1] == 0) {
-        --kept;  // the text's terminating NUL
-    }
-    const std::span<const std::uint8_t> text(buffer.data(), kept);
-
-    switch (type) {
-        case kRegSz:
-            KeyVal = registry.TextFromAnsi(text);
+    DecodedValue decoded = DecodeRegistryValue(
+        type, buffer, size,
+        [&registry](std::span<const std::uint8_t> bytes) { return registry.TextFromAnsi(bytes); });
+    switch (decoded.Outcome) {
+        case ValueDecoding::kText:
+            KeyVal = std::move(decoded.Text);
             break;
-        case kRegDword: {
-            const std::optional<std::uint32_t> number = NumberFromHexLiteral(HexLiteral(text));
-            if (!number) {
-                return KeyValueResult::kError;
-            }
-            KeyVal = std::to_string(*number);
-            break;
-        }
-        default:
+        case ValueDecoding::kOtherType:
             break;  // other types keep the text held on entry
+        case ValueDecoding::kNoData:
+        case ValueDecoding::kNumberTooLong:
+            return KeyValueResult::kError;
     }
     return KeyValueResult::kRead;
 }

@@ -13,6 +13,8 @@
 #include <span>
 #include <string>
 
+#include "about/registry_value.h"
+
 namespace velistra {
 
 // A registry key handle: one of the predefined roots below, or a handle that
@@ -28,19 +30,12 @@ inline constexpr RegistryResult kErrorAccessDenied = 5;
 inline constexpr RegistryResult kErrorInvalidHandle = 6;
 inline constexpr RegistryResult kErrorMoreData = 234;
 
-// Registry type codes.
-inline constexpr std::uint32_t kRegSz = 1;
-inline constexpr std::uint32_t kRegExpandSz = 2;
-inline constexpr std::uint32_t kRegBinary = 3;
-inline constexpr std::uint32_t kRegDword = 4;
-
 // Access rights: KEY_READ is the standard read right with query value,
 // enumerate subkeys and notify.
 inline constexpr std::uint32_t kKeyQueryValue = 0x0001;
 inline constexpr std::uint32_t kKeyRead = 0x20019;
 
-// Every query reads into a buffer of this many bytes, all zero beforehand.
-inline constexpr std::size_t kValueBufferSize = 1024;
+// The data buffer of one query.
 using ValueBuffer = std::span<std::uint8_t, kValueBufferSize>;
 
 // The three registry operations that GetKeyValue calls, with the contract of

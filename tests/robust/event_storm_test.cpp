@@ -454,28 +454,45 @@ private slots:
     void storm_data() {
         QTest::addColumn<std::uint32_t>("seed");
         QTest::addColumn<int>("events");
-        QTest::newRow("seed 1") << std::uint32_t{1} << 3000;
-        QTest::newRow("seed 20261222") << std::uint32_t{20261222} << 3000;
-        QTest::newRow("seed 0xC0FFEE") << std::uint32_t{0xC0FFEE} << 3000;
+        // VELISTRA_STORM_EVENTS=N makes every storm N events long, to look
+        // longer for a rare fault (tools/soak.sh).
+        bool lengthGiven = false;
+        const int length = qEnvironmentVariableIntValue("VELISTRA_STORM_EVENTS", &lengthGiven);
+        const int events = lengthGiven && length > 0 ? length : 3000;
+        // Tagged with the seed in decimal, as the replay line below names it.
+        const std::uint32_t seeds[] = {1, 20261222, 0xC0FFEE};
+        for (const std::uint32_t seed : seeds) {
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << events;
+        }
         // VELISTRA_STORM_SEED=N adds a storm of that seed, to explore more.
         bool given = false;
         const std::uint32_t seed = qEnvironmentVariable("VELISTRA_STORM_SEED").toUInt(&given, 0);
-        if (given) {
-            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << 3000;
+        if (given && std::find(std::begin(seeds), std::end(seeds), seed) == std::end(seeds)) {
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << events;
         }
     }
 
     void storm() {
         QFETCH(std::uint32_t, seed);
         QFETCH(int, events);
+        // Said before the storm starts, so that a storm that crashes can be
+        // replayed: the same seed and length give the same events.
+        std::fprintf(stderr,
+                     "event storm: seed %u, %d events; replay with VELISTRA_STORM_SEED=%u "
+                     "VELISTRA_STORM_EVENTS=%d %s \"storm:seed %u\"\n",
+                     seed, events, seed, events,
+                     qPrintable(QCoreApplication::applicationFilePath()), seed);
+        std::fflush(stderr);
         EventStorm storm(seed, events);
         storm.Run();
         const StormCounts &counts = storm.Counts();
-        qInfo(
-            "%d runs, %d events, %d main windows, %d About windows, %d message boxes, "
-            "%d program ends",
-            counts.Runs, counts.Events, counts.MainWindows, counts.AboutWindows,
-            counts.MessageBoxes, counts.ProgramEnds);
+        // Not through Qt's messages, which Qt Test stops printing after its
+        // maximum of warnings.
+        std::fprintf(stderr,
+                     "event storm: seed %u: %d runs, %d events, %d main windows, %d About "
+                     "windows, %d message boxes, %d program ends\n",
+                     seed, counts.Runs, counts.Events, counts.MainWindows, counts.AboutWindows,
+                     counts.MessageBoxes, counts.ProgramEnds);
         QVERIFY2(storm.Failure().isEmpty(), qPrintable(storm.Failure()));
         // A storm that never reached a window kind proved nothing about it.
         QVERIFY(counts.MainWindows > 0);

@@ -1,22 +1,50 @@
-// libFuzzer target over GetKeyValue: a registry whose every answer comes from
-// the fuzzer's bytes (open result, type code, reported size, query result and
-// data). GetKeyValue must never read past its buffer (AddressSanitizer), must
-// close every key it opened exactly once, and must end as its contract says.
+// libFuzzer target over the launcher's registry reading. One input drives it
+// three ways:
+//   1. DecodeRegistryValue on the input's type, size and data, against what
+//      the value must decode to;
+//   2. GetKeyValue over a registry whose every answer comes from the input
+//      (open result, query result, type code, reported size, data); it must
+//      never read past its buffer (AddressSanitizer), must close every key it
+//      opened exactly once, and must end as its contract says;
+//   3. StartSysInfo over the in-memory registry holding the same value at one
+//      or both locations, with file tests and launches that succeed or fail as
+//      the input says; it must launch once or show its message once.
+//
+// Input, little-endian (missing bytes read as zero):
+//   0      open result (index into kResults)
+//   1      query result (index into kResults)
+//   2..5   type code
+//   6..9   size reported by the query
+//   10     StartSysInfo: bit 0 value at location 1, bit 1 value at location 2,
+//          bit 2 the tool file exists, bit 3 launches start, bit 4 the file
+//          test fails
+//   11...  data (the first 1,024 bytes fill the query's buffer)
+// tools/gen_fuzz_corpus.py writes the seed corpus in this layout.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "about/registry_memory.h"
+#include "about/registry_value.h"
 #include "about/sysinfo.h"
+#include "about/tests/launcher_fakes.h"
 
 namespace {
 
+using velistra::DecodedValue;
+using velistra::kValueBufferSize;
+using velistra::ValueDecoding;
+
 void Require(bool condition, const char *what) {
     if (!condition) {
-        std::fprintf(stderr, "GetKeyValue broke its contract: %s\n", what);
+        std::fprintf(stderr, "the registry reading broke its contract: %s\n", what);
         std::abort();
     }
 }
@@ -26,13 +54,6 @@ class Input {
 public:
     Input(const std::uint8_t *data, std::size_t size) : m_data(data), m_size(size) {}
 
-    std::uint32_t Take32() {
-        std::uint32_t value = 0;
-        for (int i = 0; i < 4; ++i) {
-            value = value << 8 | Take8();
-        }
-        return value;
-    }
     std::uint8_t Take8() {
         if (m_size == 0) {
             return 0;
@@ -40,8 +61,14 @@ public:
         --m_size;
         return *m_data++;
     }
-    const std::uint8_t *Rest() const { return m_data; }
-    std::size_t RestSize() const { return m_size; }
+    std::uint32_t Take32() {
+        std::uint32_t value = 0;
+        for (int i = 0; i < 4; ++i) {
+            value |= static_cast<std::uint32_t>(Take8()) << (8 * i);
+        }
+        return value;
+    }
+    std::span<const std::uint8_t> Rest() const { return {m_data, m_size}; }
 
 private:
     const std::uint8_t *m_data;
@@ -51,78 +78,162 @@ private:
 constexpr velistra::RegistryResult kResults[] = {
     velistra::kErrorSuccess, velistra::kErrorFileNotFound, velistra::kErrorAccessDenied,
     velistra::kErrorInvalidHandle, velistra::kErrorMoreData};
+constexpr std::size_t kResultCount = std::size(kResults);
 
+struct Header {
+    velistra::RegistryResult OpenResult;
+    velistra::RegistryResult QueryResult;
+    std::uint32_t Type;
+    std::uint32_t Size;
+    std::uint8_t Flags;
+    std::span<const std::uint8_t> Data;
+};
+
+Header ReadHeader(const std::uint8_t *data, std::size_t size) {
+    Input input(data, size);
+    Header header{};
+    header.OpenResult = kResults[input.Take8() % kResultCount];
+    header.QueryResult = kResults[input.Take8() % kResultCount];
+    header.Type = input.Take32();
+    header.Size = input.Take32();
+    header.Flags = input.Take8();
+    header.Data = input.Rest();
+    return header;
+}
+
+// The query's buffer: zeroed, then as much of the data as fits.
+std::vector<std::uint8_t> FilledBuffer(std::span<const std::uint8_t> data) {
+    std::vector<std::uint8_t> buffer(kValueBufferSize, 0);
+    std::copy_n(data.begin(), std::min(data.size(), buffer.size()), buffer.begin());
+    return buffer;
+}
+
+// The platform decoding of the in-memory registry, which also records the
+// bytes it was handed.
+struct RecordingDecoder {
+    const velistra::MemoryRegistry &Decoder;
+    std::vector<std::span<const std::uint8_t>> Calls;
+
+    std::string operator()(std::span<const std::uint8_t> bytes) {
+        Calls.push_back(bytes);
+        return Decoder.TextFromAnsi(bytes);
+    }
+};
+
+// 1. What the bytes must decode to, worked out another way than the decoder
+// does it: the number as the sum of its bytes' weights.
+void FuzzDecoding(const Header &header, const velistra::MemoryRegistry &ansi) {
+    const std::vector<std::uint8_t> buffer = FilledBuffer(header.Data);
+    const std::span<const std::uint8_t, kValueBufferSize> view(buffer.data(), kValueBufferSize);
+    RecordingDecoder decoder{ansi, {}};
+    const DecodedValue decoded = velistra::DecodeRegistryValue(
+        header.Type, view, header.Size,
+        [&decoder](std::span<const std::uint8_t> bytes) { return decoder(bytes); });
+
+    if (header.Size == 0) {
+        Require(decoded.Outcome == ValueDecoding::kNoData, "zero bytes are no data");
+        Require(decoder.Calls.empty(), "no data decodes no text");
+        return;
+    }
+    std::size_t kept = std::min<std::size_t>(header.Size, kValueBufferSize);
+    if (buffer[kept - 1] == 0) {
+        --kept;
+    }
+
+    if (header.Type == velistra::kRegSz) {
+        Require(decoded.Outcome == ValueDecoding::kText, "REG_SZ gives text");
+        Require(decoder.Calls.size() == 1, "REG_SZ is decoded once");
+        Require(decoder.Calls[0].data() == buffer.data() && decoder.Calls[0].size() == kept,
+                "REG_SZ decodes the stored bytes without the last NUL");
+        Require(decoded.Text == ansi.TextFromAnsi(decoder.Calls[0]), "the decoder's text");
+        return;
+    }
+    Require(decoder.Calls.empty(), "only REG_SZ goes through the ANSI decoder");
+    if (header.Type == velistra::kRegDword) {
+        std::uint64_t value = 0;
+        bool fits = true;
+        for (std::size_t i = 0; i < kept; ++i) {
+            if (i < 4) {
+                value |= static_cast<std::uint64_t>(buffer[i]) << (8 * i);
+            } else if (buffer[i] != 0) {
+                fits = false;
+            }
+        }
+        if (!fits) {
+            Require(decoded.Outcome == ValueDecoding::kNumberTooLong,
+                    "a number beyond 32 bits is refused");
+            Require(decoded.Text.empty(), "a refused number has no text");
+        } else {
+            Require(decoded.Outcome == ValueDecoding::kText, "a 32-bit number gives text");
+            Require(decoded.Text == std::to_string(value), "the number's unsigned decimal digits");
+        }
+        return;
+    }
+    Require(decoded.Outcome == ValueDecoding::kOtherType, "other types give no text");
+    Require(decoded.Text.empty(), "other types give no text");
+}
+
+// 2. GetKeyValue over a registry that answers from the input.
 class FuzzRegistry final : public velistra::Registry {
 public:
-    explicit FuzzRegistry(Input &input) : m_input(input) {}
+    explicit FuzzRegistry(const Header &header) : m_header(header) {}
 
     velistra::RegistryResult OpenKey(velistra::RegistryKey, const std::string &, std::uint32_t,
                                      std::uint32_t access, velistra::RegistryKey &key) override {
         Require(access == velistra::kKeyRead, "keys are opened for reading only");
-        const velistra::RegistryResult result = kResults[m_input.Take8() % 5];
-        key = result == velistra::kErrorSuccess ? 0x4000 : m_input.Take32();
-        if (result == velistra::kErrorSuccess) {
+        if (m_header.OpenResult == velistra::kErrorSuccess) {
+            key = kHandle;
             ++m_opened;
+        } else {
+            key = 0xDEAD;  // whatever Windows leaves there is not to be used
         }
-        return result;
+        return m_header.OpenResult;
     }
 
     velistra::RegistryResult QueryValue(velistra::RegistryKey key, const std::string &,
                                         std::uint32_t &type, velistra::ValueBuffer data,
                                         std::uint32_t &size) override {
-        Require(m_opened == 1 && m_closed == 0 && key == 0x4000, "queried an open key");
-        Require(size == velistra::kValueBufferSize, "size goes in as the buffer's size");
-        for (const std::uint8_t byte : data) {
-            Require(byte == 0, "the buffer starts zeroed");
-        }
-        const velistra::RegistryResult result = kResults[m_input.Take8() % 5];
-        type = m_input.Take32();
-        m_type = type;
-        size = m_input.Take32();
-        const std::size_t count = std::min(m_input.RestSize(), data.size());
-        std::memcpy(data.data(), m_input.Rest(), count);
-        return result;
+        Require(m_opened == 1 && m_closed == 0 && key == kHandle, "queried an open key");
+        Require(size == kValueBufferSize, "size goes in as the buffer's size");
+        Require(std::all_of(data.begin(), data.end(), [](std::uint8_t b) { return b == 0; }),
+                "the buffer starts zeroed");
+        ++m_queries;
+        m_buffer = data.data();
+        type = m_header.Type;
+        size = m_header.Size;
+        const std::size_t count = std::min(m_header.Data.size(), data.size());
+        std::copy_n(m_header.Data.begin(), count, data.begin());
+        return m_header.QueryResult;
     }
 
     void CloseKey(velistra::RegistryKey key) override {
-        Require(key == 0x4000, "closed the key it opened");
+        Require(key == kHandle, "closed the key it opened");
         ++m_closed;
     }
 
     std::string TextFromAnsi(std::span<const std::uint8_t> bytes) const override {
-        Require(bytes.size() <= velistra::kValueBufferSize, "text within the buffer");
+        Require(bytes.data() == m_buffer, "text from the query's buffer");
+        Require(bytes.size() <= kValueBufferSize, "text within the buffer");
         return m_decoder.TextFromAnsi(bytes);
     }
 
+    const velistra::MemoryRegistry &Decoder() const { return m_decoder; }
     int Opened() const { return m_opened; }
     int Closed() const { return m_closed; }
-    std::uint32_t Type() const { return m_type; }
+    int Queries() const { return m_queries; }
 
 private:
-    Input &m_input;
+    static constexpr velistra::RegistryKey kHandle = 0x4000;
+    const Header &m_header;
     velistra::MemoryRegistry m_decoder;
+    const std::uint8_t *m_buffer = nullptr;
     int m_opened = 0;
     int m_closed = 0;
-    std::uint32_t m_type = 0;
+    int m_queries = 0;
 };
 
-bool IsDecimal(const std::string &text) {
-    if (text.empty() || text.size() > 10 || (text.size() > 1 && text[0] == '0')) {
-        return false;
-    }
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-    }
-    return std::stoull(text) <= 0xFFFFFFFFull;
-}
-
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    Input input(data, size);
-    FuzzRegistry registry(input);
+void FuzzGetKeyValue(const Header &header) {
+    FuzzRegistry registry(header);
     const std::string entry = "entry";
     std::string keyVal = entry;
 
@@ -131,25 +242,124 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     Require(registry.Opened() <= 1, "one key opened at most");
     Require(registry.Closed() == registry.Opened(), "every opened key closed exactly once");
-    switch (result) {
-        case velistra::KeyValueResult::kNotRead:
-            Require(keyVal.empty(), "KeyVal empty when not read");
-            break;
-        case velistra::KeyValueResult::kError:
-            Require(registry.Opened() == 1, "errors only after a successful query");
-            Require(keyVal == entry, "KeyVal untouched by an error");
-            break;
-        case velistra::KeyValueResult::kRead:
-            Require(registry.Opened() == 1, "read from an opened key");
-            if (registry.Type() == velistra::kRegSz) {
-                Require(keyVal.size() <= 3 * velistra::kValueBufferSize,
-                        "text from at most 1024 bytes");
-            } else if (registry.Type() == velistra::kRegDword) {
-                Require(IsDecimal(keyVal), "a number as unsigned 32-bit decimal digits");
-            } else {
-                Require(keyVal == entry, "other types keep the entry text");
+    Require(registry.Queries() == (header.OpenResult == velistra::kErrorSuccess ? 1 : 0),
+            "one query, on an opened key only");
+    const bool read = header.OpenResult == velistra::kErrorSuccess &&
+                      header.QueryResult == velistra::kErrorSuccess;
+    if (!read) {
+        Require(result == velistra::KeyValueResult::kNotRead, "a failed open or query is not read");
+        Require(keyVal.empty(), "KeyVal empty when not read");
+        return;
+    }
+
+    // A read ends as the decoding of the same bytes says.
+    const std::vector<std::uint8_t> buffer = FilledBuffer(header.Data);
+    const DecodedValue decoded = velistra::DecodeRegistryValue(
+        header.Type,
+        std::span<const std::uint8_t, kValueBufferSize>(buffer.data(), kValueBufferSize),
+        header.Size, [&registry](std::span<const std::uint8_t> bytes) {
+            return registry.Decoder().TextFromAnsi(bytes);
+        });
+    switch (decoded.Outcome) {
+        case ValueDecoding::kText:
+            Require(result == velistra::KeyValueResult::kRead, "decoded text is read");
+            Require(keyVal == decoded.Text, "KeyVal is the decoded text");
+            if (header.Type == velistra::kRegSz) {
+                Require(keyVal.size() <= 3 * kValueBufferSize, "text from at most 1024 bytes");
             }
             break;
+        case ValueDecoding::kOtherType:
+            Require(result == velistra::KeyValueResult::kRead, "another type is read");
+            Require(keyVal == entry, "other types keep the entry text");
+            break;
+        case ValueDecoding::kNoData:
+        case ValueDecoding::kNumberTooLong:
+            Require(result == velistra::KeyValueResult::kError, "undecodable data is an error");
+            Require(keyVal == entry, "KeyVal untouched by an error");
+            break;
     }
+}
+
+// 3. StartSysInfo over the in-memory registry.
+void FuzzStartSysInfo(const Header &header) {
+    const std::string location1 = "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO";
+    const std::string location2 = "SOFTWARE\\Microsoft\\Shared Tools Location";
+    const std::vector<std::uint8_t> data(header.Data.begin(), header.Data.end());
+    velistra::MemoryRegistry memory;
+    if ((header.Flags & 1) != 0) {
+        memory.SetValue(velistra::kHkeyLocalMachine, location1, "PATH", header.Type, data);
+    }
+    if ((header.Flags & 2) != 0) {
+        memory.SetValue(velistra::kHkeyLocalMachine, location2, "MSINFO", header.Type, data);
+    }
+    const bool fileExists = (header.Flags & 4) != 0;
+    const bool launchesStart = (header.Flags & 8) != 0;
+    const bool fileTestFails = (header.Flags & 16) != 0;
+
+    velistra::fakes::RecordingRegistry registry(memory);
+    std::vector<std::string> fileTests;
+    std::vector<std::string> launches;
+    std::vector<std::string> messages;
+    bool started = false;
+    velistra::StartSysInfo(
+        registry,
+        velistra::SysInfoServices{[&](const std::string &path) -> std::optional<bool> {
+                                      fileTests.push_back(path);
+                                      if (fileTestFails) {
+                                          return std::nullopt;
+                                      }
+                                      return fileExists;
+                                  },
+                                  [&](const std::string &program) {
+                                      launches.push_back(program);
+                                      // No program starts from an empty path.
+                                      started = launchesStart && !program.empty();
+                                      return started;
+                                  },
+                                  [&](const std::string &text) { messages.push_back(text); }});
+
+    Require(registry.KeysLeftOpen() == 0 && memory.OpenKeyCount() == 0, "every key closed");
+    Require(registry.StrayCalls() == 0, "no call on a key that is not open");
+    Require(launches.size() <= 1, "one launch at most");
+    Require(started ? messages.empty()
+                    : messages == std::vector<std::string>{velistra::kSysInfoUnavailable},
+            "a started tool or the one message");
+    Require(fileTests.size() <= 1, "one file test at most");
+    if (!fileTests.empty()) {
+        // A folder from the second location: only the tool file tested and
+        // found is launched.
+        Require(fileTests[0].ends_with("\\MSINFO32.EXE"), "the tool file is tested");
+        Require(launches.empty() || (fileExists && !fileTestFails && launches[0] == fileTests[0]),
+                "only the tool file found is launched");
+    }
+
+    // The first location decides alone when it can be read.
+    std::string path;
+    std::string keyVal;
+    velistra::MemoryRegistry alone;
+    if ((header.Flags & 1) != 0) {
+        alone.SetValue(velistra::kHkeyLocalMachine, location1, "PATH", header.Type, data);
+    }
+    const velistra::KeyValueResult first =
+        velistra::GetKeyValue(alone, velistra::kHkeyLocalMachine, location1, "PATH", keyVal);
+    if (first != velistra::KeyValueResult::kNotRead) {
+        Require(registry.OpenedNames() == std::vector<std::string>{location1},
+                "a value read at the first location keeps the second one unread");
+        Require(fileTests.empty(), "the first location's path is not tested");
+        Require(first == velistra::KeyValueResult::kError
+                    ? launches.empty()
+                    : launches == std::vector<std::string>{keyVal},
+                "the first location's path launched as read");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    const Header header = ReadHeader(data, size);
+    const velistra::MemoryRegistry ansi;
+    FuzzDecoding(header, ansi);
+    FuzzGetKeyValue(header);
+    FuzzStartSysInfo(header);
     return 0;
 }
