@@ -226,8 +226,8 @@ Form1::Form1(RandomSource &random) : m_random(random) {
         switch (control.Kind) {
             case K::Label:
             case K::AnswerSlot: {
-                QLabel *label = control.Kind == K::AnswerSlot ? new AnswerSlot(client)
-                                                              : new QLabel(client);
+                QLabel *label =
+                    control.Kind == K::AnswerSlot ? new AnswerSlot(client) : new QLabel(client);
                 label->setTextFormat(Qt::PlainText);
                 label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
                 label->setWordWrap(true);

@@ -27,7 +27,8 @@ void FixColours(QWidget *widget, QRgb background) {
     // greys as the toolkit's disabled text does.
     const QColor disabledText(128, 128, 128);
     QPalette palette = widget->palette();
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         const QColor &ink = group == QPalette::Disabled ? disabledText : text;
         palette.setColor(group, widget->backgroundRole(), surface);
         palette.setColor(group, QPalette::Window, surface);

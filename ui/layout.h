@@ -80,8 +80,7 @@ inline constexpr double kReadableContrast = 4.5;
 
 // A stored text colour on a background the system gives: `stored` while it
 // reads there, otherwise the system's own `systemText`.
-QColor ReadableTextColour(const QColor &stored, const QColor &background,
-                          const QColor &systemText);
+QColor ReadableTextColour(const QColor &stored, const QColor &background, const QColor &systemText);
 
 // Chains the tab order of a window's controls by their stored tab positions,
 // lowest first, and returns the first of them (nullptr when there is none).
