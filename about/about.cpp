@@ -222,7 +222,9 @@ void frmAbout::ApplyTextColours() {
         if (!label || !control.TextColour.IsSet) {
             continue;
         }
-        QPalette colours = label->palette();
+        // The text colour alone: the label's background stays the system's.
+        QPalette colours;
+        colours.setResolveMask(0);
         for (const QPalette::ColorGroup group :
              {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
             colours.setColor(group, QPalette::WindowText,

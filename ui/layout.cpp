@@ -26,7 +26,10 @@ void FixColours(QWidget *widget, QRgb background) {
     // Nothing in the windows is ever disabled; should something be, its text
     // greys as the toolkit's disabled text does.
     const QColor disabledText(128, 128, 128);
-    QPalette palette = widget->palette();
+    // A palette of these roles alone: the widget goes on taking every other
+    // role from its parent and the system, also when the theme changes.
+    QPalette palette;
+    palette.setResolveMask(0);
     for (const QPalette::ColorGroup group :
          {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         const QColor &ink = group == QPalette::Disabled ? disabledText : text;

@@ -153,13 +153,19 @@ inline int FocusMarkPixels(const QImage &unfocused, const QImage &focused, doubl
 class PaletteScope {
 public:
     explicit PaletteScope(const QPalette &palette) : m_saved(QApplication::palette()) {
-        QApplication::setPalette(palette);
+        Apply(palette);
     }
-    ~PaletteScope() { QApplication::setPalette(m_saved); }
+    ~PaletteScope() { Apply(m_saved); }
     PaletteScope(const PaletteScope &) = delete;
     PaletteScope &operator=(const PaletteScope &) = delete;
 
 private:
+    // Qt posts the change to the open windows; it has reached them on return.
+    static void Apply(const QPalette &palette) {
+        QApplication::setPalette(palette);
+        QCoreApplication::sendPostedEvents();
+    }
+
     QPalette m_saved;
 };
 

@@ -720,6 +720,31 @@ private slots:
                  qPrintable("menu bar: " + menu.Describe()));
     }
 
+    // A theme that changes under the open window: the pastel controls keep
+    // their colours, the push buttons take the new theme's, and all read.
+    void textStaysReadableWhenTheThemeChanges() {
+        m_form->SetAnswerText(0, QStringLiteral("Sì"));
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        QApplication::focusWidget()->clearFocus();
+        test::PaletteScope scope(test::DarkPalette());
+        for (const char *name : {"Label1", "Label4", "Label5", "Option1_0", "Command1"}) {
+            QWidget *control = m_form->findChild<QWidget *>(QString::fromLatin1(name));
+            const test::PaintedText text =
+                test::ReadPaintedText(control->grab().toImage(), TextArea(control));
+            QVERIFY2(text.InkContrast >= 4.5,
+                     qPrintable(QString::fromLatin1(name) + ": " + text.Describe()));
+        }
+        for (QPushButton *button : m_form->findChildren<QPushButton *>()) {
+            QCOMPARE(button->palette().color(QPalette::Button),
+                     QApplication::palette().color(QPalette::Button));
+            QCOMPARE(button->palette().color(QPalette::ButtonText),
+                     QApplication::palette().color(QPalette::ButtonText));
+        }
+        QCOMPARE(Background(m_form->findChild<QWidget *>(QStringLiteral("Label5"))),
+                 QColor(192, 255, 255));
+    }
+
     // Each control that takes the focus shows it with a frame that stands out
     // from what it covers by 3:1 at least, on the pastel and on the theme's
     // button faces alike.
