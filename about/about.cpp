@@ -224,7 +224,6 @@ void frmAbout::ApplyTextColours() {
         }
         // The text colour alone: the label's background stays the system's.
         QPalette colours;
-        colours.setResolveMask(0);
         for (const QPalette::ColorGroup group :
              {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
             colours.setColor(group, QPalette::WindowText,

@@ -29,7 +29,6 @@ void FixColours(QWidget *widget, QRgb background) {
     // A palette of these roles alone: the widget goes on taking every other
     // role from its parent and the system, also when the theme changes.
     QPalette palette;
-    palette.setResolveMask(0);
     for (const QPalette::ColorGroup group :
          {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         const QColor &ink = group == QPalette::Disabled ? disabledText : text;
