@@ -44,9 +44,8 @@ void CommandButton::paintEvent(QPaintEvent *event) {
 void DrawFocusFrame(QPainter &painter, const QRect &area, const QColor &colour) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    QPen pen(colour, 1);
-    pen.setCosmetic(true);
-    painter.setPen(pen);
+    // One pixel at 100 %, scaled with the window on high-density screens.
+    painter.setPen(QPen(colour, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(area.adjusted(0, 0, -1, -1));
     painter.restore();

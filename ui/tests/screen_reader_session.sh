@@ -14,7 +14,7 @@ export QT_QPA_PLATFORM=xcb
 # reader runs here, so it is told to be live regardless.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export VELISTRA_EXPECT_SCREEN_READER_BUS=1
-unset QT_SCALE_FACTOR QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE
+unset QT_SCALE_FACTOR QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE AT_SPI_BUS_ADDRESS
 status=0
 # The accessibility bus starts on the first call for its address, before the
 # program looks for it.
