@@ -9,10 +9,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <algorithm>
 #include <utility>
 #include <vector>
 
+#include "ui/command_button.h"
 #include "ui/layout.h"
 #include "ui/twips.h"
 
@@ -165,16 +167,11 @@ frmAbout::frmAbout(ProgramVersion version, Registry &registry, SysInfoServices s
                 if (control.Text) {
                     label->setText(QString::fromUtf8(control.Text));
                 }
-                if (control.TextColour.IsSet) {
-                    QPalette palette = label->palette();
-                    palette.setColor(QPalette::WindowText, QColor(control.TextColour.Value));
-                    label->setPalette(palette);
-                }
                 widget = label;
                 break;
             }
             case K::PushButton: {
-                auto *button = new QPushButton(QString::fromUtf8(control.Text), this);
+                auto *button = new CommandButton(QString::fromUtf8(control.Text), this);
                 tabStops.emplace_back(control.Tab, button);
                 widget = button;
                 break;
@@ -187,6 +184,12 @@ frmAbout::frmAbout(ProgramVersion version, Registry &registry, SysInfoServices s
     separator->setObjectName(QStringLiteral("Line1"));
 
     ApplyTabOrder(std::move(tabStops));
+    ApplyTextColours();
+
+    // Ctrl+Q ends the program from here too, as "Esci" does on the main window.
+    auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    quit->setContext(Qt::WindowShortcut);
+    connect(quit, &QShortcut::activated, this, &EndProgram);
 
     auto *ok = findChild<QPushButton *>(QStringLiteral("cmdOK"));
     auto *sysInfo = findChild<QPushButton *>(QStringLiteral("cmdSysInfo"));
@@ -207,6 +210,36 @@ frmAbout::frmAbout(ProgramVersion version, Registry &registry, SysInfoServices s
     setWindowTitle(QStringLiteral("Informazioni su ") + ProgramTitle());
     findChild<QLabel *>(QStringLiteral("lblVersion"))->setText(VersionText(version));
     findChild<QLabel *>(QStringLiteral("lblTitle"))->setText(ProgramTitle());
+}
+
+void frmAbout::ApplyTextColours() {
+    // The labels stand on the system's background, so a stored colour shows
+    // only while it reads there (black on a light theme); on a dark theme they
+    // take the theme's own text colour.
+    const QPalette system = palette();
+    for (const AboutControl &control : kControls) {
+        auto *label = findChild<QLabel *>(QString::fromLatin1(control.Name));
+        if (!label || !control.TextColour.IsSet) {
+            continue;
+        }
+        // The text colour alone: the label's background stays the system's.
+        QPalette colours;
+        for (const QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            colours.setColor(group, QPalette::WindowText,
+                             ReadableTextColour(QColor(control.TextColour.Value),
+                                                system.color(group, QPalette::Window),
+                                                system.color(group, QPalette::WindowText)));
+        }
+        label->setPalette(colours);
+    }
+}
+
+void frmAbout::changeEvent(QEvent *event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        ApplyTextColours();
+    }
 }
 
 void frmAbout::reject() {

@@ -3,7 +3,8 @@
 // description, the maker's name, the separator `Line1` and the buttons "OK"
 // (`cmdOK`) and "System Info..." (`cmdSysInfo`), which runs StartSysInfo over
 // the platform's registry. Every control comes from the one table
-// AboutControls(), the separator from AboutSeparator().
+// AboutControls(), the separator from AboutSeparator(). Ctrl+Q ends the
+// program from this window as from the main window.
 #pragma once
 
 #include <QDialog>
@@ -15,6 +16,7 @@
 #include "ui/toolkit.h"
 
 class QCloseEvent;
+class QEvent;
 
 namespace velistra {
 
@@ -68,12 +70,17 @@ public:
                       Registry &registry = PlatformRegistry(), SysInfoServices services = {});
 
 protected:
+    // Follows a change of the system's colours (see ApplyTextColours).
+    void changeEvent(QEvent *event) override;
     // Esc, like a click of `cmdOK`, the cancel button.
     void reject() override;
     // The title bar's close button unloads the window and runs no handler.
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The stored text colours of the labels, where they read on the system's
+    // background; the system's text colour elsewhere.
+    void ApplyTextColours();
     void OnOkClicked();
     void OnSysInfoClicked();
 

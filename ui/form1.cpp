@@ -1,12 +1,14 @@
 #include "ui/form1.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <algorithm>
@@ -15,6 +17,7 @@
 
 #include "about/about.h"
 #include "engine/draw.h"
+#include "ui/command_button.h"
 
 namespace velistra {
 
@@ -113,26 +116,76 @@ protected:
         painter.drawItemText(textArea, flags, palette(), isEnabled(), caption,
                              QPalette::WindowText);
         if (focused) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.rect = fontMetrics()
-                             .boundingRect(textArea, flags, caption)
-                             .adjusted(-1, 0, 1, 0)
-                             .intersected(rect());
-            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+            // Around the caption, in the caption's own colour: it reads on the
+            // button's pastel as the text does.
+            const QRect around = fontMetrics()
+                                     .boundingRect(textArea, flags, caption)
+                                     .adjusted(-2, -1, 2, 1)
+                                     .intersected(rect());
+            DrawFocusFrame(painter, around, palette().color(QPalette::WindowText));
         }
     }
 };
 
-void PaintBackground(QWidget *widget, ColourSpec colour) {
-    if (!colour.IsSet) {
-        return;
+// An answer slot: a label whose text a screen reader can read and follow.
+class AnswerSlot final : public QLabel {
+public:
+    using QLabel::QLabel;
+};
+
+// The slot as a screen reader sees it: static text named after its question,
+// with the answer as its text, so that a change of answer is announced as a
+// change of text and not only of name.
+class AnswerSlotAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit AnswerSlotAccessible(AnswerSlot *slot)
+        : QAccessibleWidget(slot, QAccessible::StaticText) {}
+
+    using QAccessibleWidget::text;
+
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface *>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
     }
-    QPalette palette = widget->palette();
-    // Buttons paint their background in the Button role, labels in Window.
-    palette.setColor(widget->backgroundRole(), QColor(colour.Value));
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
+
+    // Read-only text without a caret or selection.
+    void selection(int, int *start, int *end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override {
+        return Answer().mid(start, std::max(0, end - start));
+    }
+    int characterCount() const override { return static_cast<int>(Answer().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *start, int *end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+private:
+    QString Answer() const { return static_cast<const QLabel *>(widget())->text(); }
+};
+
+QAccessibleInterface *AnswerSlotInterface(const QString &, QObject *object) {
+    if (auto *slot = dynamic_cast<AnswerSlot *>(object)) {
+        return new AnswerSlotAccessible(slot);
+    }
+    return nullptr;
+}
+
+void PaintBackground(QWidget *widget, ColourSpec colour) {
+    if (colour.IsSet) {
+        FixColours(widget, colour.Value);
+    }
 }
 
 QString SlotAccessibleName(int question, const QString &text) {
@@ -148,6 +201,11 @@ std::span<const Form1Control> Form1Controls() {
 }
 
 Form1::Form1(RandomSource &random) : m_random(random) {
+    static const bool slotsAccessible = [] {
+        QAccessible::installFactory(&AnswerSlotInterface);
+        return true;
+    }();
+    Q_UNUSED(slotsAccessible);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ProgramTitle());
     setWindowIcon(QIcon(QStringLiteral(":/velistra/form1.png")));
@@ -168,7 +226,8 @@ Form1::Form1(RandomSource &random) : m_random(random) {
         switch (control.Kind) {
             case K::Label:
             case K::AnswerSlot: {
-                auto *label = new QLabel(client);
+                QLabel *label =
+                    control.Kind == K::AnswerSlot ? new AnswerSlot(client) : new QLabel(client);
                 label->setTextFormat(Qt::PlainText);
                 label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
                 label->setWordWrap(true);
@@ -189,7 +248,7 @@ Form1::Form1(RandomSource &random) : m_random(random) {
                 break;
             }
             case K::PushButton: {
-                auto *button = new QPushButton(QString::fromUtf8(control.Caption), client);
+                auto *button = new CommandButton(QString::fromUtf8(control.Caption), client);
                 button->setAutoDefault(false);
                 button->setDefault(false);
                 widget = button;
@@ -216,6 +275,17 @@ Form1::Form1(RandomSource &random) : m_random(random) {
             &Form1::OnEsciClicked);
     connect(findChild<QPushButton *>(QStringLiteral("Command3")), &QPushButton::clicked, this,
             &Form1::OnRicominciaClicked);
+
+    // Keys a user expects of a desktop program, on the window rather than on
+    // the menu entry, which keeps no shortcut of its own.
+    const auto addShortcut = [this](const QKeySequence &keys, void (Form1::*handler)()) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, handler);
+    };
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), &Form1::OnEsciClicked);
+    addShortcut(QKeySequence(Qt::Key_F1), &Form1::OnInformazioniClicked);
+    addShortcut(QKeySequence(Qt::Key_F10), &Form1::OnMenuKey);
 
     // The restored size: the stored client area below the menu bar.
     resize(TwipsToPixels(kForm1ClientWidth),
@@ -248,8 +318,14 @@ bool Form1::IsQuestionSelected(int question) const {
 
 void Form1::SetAnswerText(int question, const QString &text) {
     QLabel *slot = m_slots.at(question);
+    const QString before = slot->text();
     slot->setText(text);
     slot->setAccessibleName(SlotAccessibleName(question, text));
+    if (text != before) {
+        // Screen readers announce the new answer as the slot's new text.
+        QAccessibleTextUpdateEvent changed(slot, 0, before, text);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 QString Form1::AnswerSlotText(int question) const {
@@ -280,6 +356,15 @@ void Form1::OnEsciClicked() {
 
 void Form1::OnInformazioniClicked() {
     ShowAboutWindow();
+}
+
+void Form1::OnMenuKey() {
+    // F10 does what Alt alone does. Qt's menu bar takes the keyboard when it
+    // sees a lone Alt go down and up again on its window: hand it just that.
+    QKeyEvent down(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &down);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &up);
 }
 
 }  // namespace velistra

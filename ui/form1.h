@@ -3,7 +3,9 @@
 // instructions, "VAI" (`Command1`), "Ricomincia" (`Command3`), "Esci"
 // (`Command2`) and the menu entry "Informazioni". Every control comes from the
 // one table Form1Controls(); "VAI" hands the selection to the engine's
-// DrawAnswer and writes the posting it gets back.
+// DrawAnswer and writes the posting it gets back. Ctrl+Q ends the program as
+// "Esci" does, F1 opens the About window as "Informazioni" does, F10 (like
+// Alt alone) puts the keyboard on the menu bar.
 #pragma once
 
 #include <QMainWindow>
@@ -69,6 +71,7 @@ private:
     void OnRicominciaClicked();
     void OnEsciClicked();
     void OnInformazioniClicked();
+    void OnMenuKey();
 
     RandomSource &m_random;
     std::array<QRadioButton *, kQuestionCount> m_options{};

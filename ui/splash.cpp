@@ -36,6 +36,11 @@ constexpr SplashControl kControls[] = {
 
 constexpr char kPicture[] = ":/velistra/splash.gif";
 
+constexpr char kAccessibleDescription[] =
+    "Schermata di avvio di Velistra. Un clic sulla cornice apre la finestra principale; "
+    "un tasto che scrive un carattere, come Invio, Esc, lo spazio o una lettera, chiude il "
+    "programma.";
+
 // Labels and the picture are display elements: they take their own clicks
 // (which do nothing) instead of handing them on to the frame underneath.
 class DisplayLabel final : public QLabel {
@@ -107,6 +112,10 @@ frmSplash::frmSplash(ProgramVersion version)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmSplash"));
     InstallProgramFonts();
+    // The window has no title for a screen reader to read, and its two ways
+    // out are not visible on it.
+    setAccessibleName(ProgramTitle());
+    setAccessibleDescription(QString::fromUtf8(kAccessibleDescription));
 
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("frmSplashClient"));

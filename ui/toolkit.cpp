@@ -37,11 +37,68 @@ QString VersionText(ProgramVersion version) {
 
 namespace detail {
 
+namespace {
+
+// Whether the window manager gives a window a button in the task bar: tool,
+// splash and popup windows have none.
+bool HasTaskBarEntry(const QWidget *window) {
+    const Qt::WindowType type = window->windowType();
+    return type == Qt::Window || type == Qt::Dialog;
+}
+
+// Run once the handler that closed or minimised a window has returned: when
+// every window still open is minimised and none has a task-bar button, the
+// user could reach none of them, so they come back.
+void KeepAWindowWithinReach() {
+    QWidgetList minimised;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (!window->isVisible() || IsUnloaded(window)) {
+            continue;
+        }
+        if (!window->isMinimized() || HasTaskBarEntry(window)) {
+            return;
+        }
+        minimised.append(window);
+    }
+    for (QWidget *window : minimised) {
+        BringBack(window);
+    }
+}
+
+class WindowWatcher final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        // A closed window hides; a minimised one changes state.
+        if ((event->type() == QEvent::Hide && !event->spontaneous()) ||
+            event->type() == QEvent::WindowStateChange) {
+            QMetaObject::invokeMethod(qApp, &KeepAWindowWithinReach, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
 void AdoptWindow(QWidget *window) {
     window->setAttribute(Qt::WA_DeleteOnClose, true);
     // Qt leaves splash-screen and tool windows out of the last-window count;
     // every window of this program counts.
     window->setAttribute(Qt::WA_QuitOnClose, true);
+    static WindowWatcher *const watcher = new WindowWatcher(qApp);
+    window->installEventFilter(watcher);
+}
+
+void BringBack(QWidget *window) {
+    if (window->isMinimized()) {
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 bool IsUnloaded(const QWidget *window) {

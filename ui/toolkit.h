@@ -50,9 +50,12 @@ QPointer<W> &InstanceOf() {
     static QPointer<W> instance;
     return instance;
 }
-// Makes `window` one of the program's windows: released when it closes, and
-// counted when Qt decides whether the last window has closed.
+// Makes `window` one of the program's windows: released when it closes,
+// counted when Qt decides whether the last window has closed, and watched so
+// that the program never runs on with none of its windows within reach.
 void AdoptWindow(QWidget *window);
+// Brings an open window back: restored if it was minimised, raised, active.
+void BringBack(QWidget *window);
 // True when `window` was unloaded and only waits for its deferred deletion.
 bool IsUnloaded(const QWidget *window);
 }  // namespace detail
@@ -66,21 +69,20 @@ W *OpenWindow() {
 
 // Shows the one instance of window kind W, modeless and without an owner, and
 // returns it. When none is loaded, a new W is constructed from `args` (its
-// constructor is its load handler); otherwise the open one is shown and raised
-// and `args` are not used. Visible on return.
+// constructor is its load handler); otherwise the open one is restored if the
+// user minimised it, raised and activated, and `args` are not used. Visible
+// on return.
 template <class W, class... Args>
 W *ShowWindow(Args &&...args) {
     QPointer<W> &instance = detail::InstanceOf<W>();
-    const bool open = OpenWindow<W>() != nullptr;
-    if (!open) {
-        instance = new W(std::forward<Args>(args)...);
-        detail::AdoptWindow(instance);
+    if (OpenWindow<W>() != nullptr) {
+        detail::BringBack(instance);
+        return instance.data();
     }
+    instance = new W(std::forward<Args>(args)...);
+    detail::AdoptWindow(instance);
     W *window = instance.data();
     window->show();
-    if (open) {
-        window->raise();
-    }
     window->activateWindow();
     return window;
 }
@@ -88,6 +90,9 @@ W *ShowWindow(Args &&...args) {
 // Unloads a window: it closes and is released (deleted once the running
 // handler has returned). A later ShowWindow of its kind loads a fresh one.
 // The program ends when no window is left once the running handler returns.
+// Should the windows left all be minimised with no task-bar entry among them
+// (the About window has none), they are restored: a running program always
+// has a window in view or in the task bar.
 void UnloadWindow(QWidget *window);
 
 // Ends the program at once: every window disappears without any closing

@@ -17,6 +17,7 @@
 #include "about/about.h"
 #include "about/registry_memory.h"
 #include "ui/form1.h"
+#include "ui/tests/colour_support.h"
 #include "ui/tests/window_test_support.h"
 #include "ui/twips.h"
 
@@ -63,6 +64,35 @@ bool Unloaded(const QPointer<frmAbout> &about) {
     return about.isNull() && OpenWindow<frmAbout>() == nullptr;
 }
 
+// Counts close events that reach a window (its closing handler would run).
+class CloseCounter final : public QObject {
+public:
+    int closes = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        closes += event->type() == QEvent::Close ? 1 : 0;
+        return false;
+    }
+};
+
+// What a control's picture shows where its text stands.
+test::PaintedText PaintedTextOf(QWidget *control) {
+    const QRect area = qobject_cast<QPushButton *>(control) ? control->rect().adjusted(5, 5, -5, -5)
+                                                            : control->rect();
+    return test::ReadPaintedText(control->grab().toImage(), area);
+}
+
+void VerifyReadable(QWidget *control) {
+    const test::PaintedText text = PaintedTextOf(control);
+    const QString where = control->objectName() + ": " + text.Describe();
+    QVERIFY2(text.MarkedPixels >= 10, qPrintable(where));
+    QVERIFY2(text.InkContrast >= 4.5, qPrintable(where));
+}
+
+const char *const kTextControls[] = {"lblTitle",      "lblVersion", "lblDescription",
+                                     "lblDisclaimer", "cmdOK",      "cmdSysInfo"};
+
 int AboutWindowCount() {
     int count = 0;
     for (const QWidget *window : QApplication::topLevelWidgets()) {
@@ -106,6 +136,18 @@ private slots:
     void sysInfoLaunchesThePathWhole();
     void keepsTheProgramRunningAfterTheMainWindow();
     void esciEndsBoth();
+    void everyTextReadsUnderTheTheme_data();
+    void everyTextReadsUnderTheTheme();
+    void textFollowsAThemeChange();
+    void messageBoxReadsUnderTheTheme_data();
+    void messageBoxReadsUnderTheTheme();
+    void focusIsVisibleOnBothButtons_data();
+    void focusIsVisibleOnBothButtons();
+    void showingBringsBackAMinimisedWindow();
+    void closingTheMainWindowBringsBackAMinimisedAboutWindow();
+    void aMinimisedAboutWindowAloneComesBack();
+    void aMinimisedAboutWindowStaysMinimisedBesideTheMainWindow();
+    void ctrlQEndsTheProgramFromHere();
 };
 
 void AboutWindowTest::cleanup() {
@@ -307,6 +349,8 @@ void AboutWindowTest::closes_data() {
                                  << "enter";
     QTest::newRow("Return on OK") << "cmdOK"
                                   << "return";
+    QTest::newRow("keypad Enter on OK") << "cmdOK"
+                                        << "keypad";
     QTest::newRow("Esc on OK") << "cmdOK"
                                << "esc";
     QTest::newRow("Esc on System Info") << "cmdSysInfo"
@@ -337,6 +381,8 @@ void AboutWindowTest::closes() {
         QTest::keyClick(target, Qt::Key_Enter);
     } else if (how == "return") {
         QTest::keyClick(target, Qt::Key_Return);
+    } else if (how == "keypad") {
+        QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
     } else if (how == "esc") {
         QTest::keyClick(target, Qt::Key_Escape);
     } else {
@@ -370,6 +416,8 @@ void AboutWindowTest::sysInfoLeavesTheWindowOpen_data() {
     QTest::newRow("click") << "click";
     QTest::newRow("access key Alt+S") << "alt+s";
     QTest::newRow("Enter on System Info") << "enter";
+    QTest::newRow("Return on System Info") << "return";
+    QTest::newRow("keypad Enter on System Info") << "keypad";
     QTest::newRow("Space on System Info") << "space";
 }
 
@@ -389,7 +437,15 @@ void AboutWindowTest::sysInfoLeavesTheWindowOpen() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
     } else {
         sysInfo->setFocus();
-        QTest::keyClick(sysInfo, how == "enter" ? Qt::Key_Enter : Qt::Key_Space);
+        if (how == "enter") {
+            QTest::keyClick(sysInfo, Qt::Key_Enter);
+        } else if (how == "return") {
+            QTest::keyClick(sysInfo, Qt::Key_Return);
+        } else if (how == "keypad") {
+            QTest::keyClick(sysInfo, Qt::Key_Enter, Qt::KeypadModifier);
+        } else {
+            QTest::keyClick(sysInfo, Qt::Key_Space);
+        }
     }
 
     // The access key presses the button visibly, and clicks once it is up.
@@ -486,6 +542,219 @@ void AboutWindowTest::esciEndsBoth() {
     QVERIFY(!about->isVisible());
     QVERIFY(!form1->isVisible());
     QCOMPARE(OpenWindow<frmAbout>(), nullptr);
+}
+
+// Every text, read from the painted window: the labels stand on the theme's
+// background and read there, in the stored black on a light theme and in the
+// theme's own text colour on a dark one; the buttons are the theme's.
+void AboutWindowTest::everyTextReadsUnderTheTheme_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
+}
+
+void AboutWindowTest::everyTextReadsUnderTheTheme() {
+    QFETCH(QString, theme);
+    test::PaletteScope scope(test::NamedPalette(theme));
+    MessageRecorder recorder;
+    frmAbout *about = OpenAbout(recorder);
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    QApplication::focusWidget()->clearFocus();
+    for (const char *name : kTextControls) {
+        VerifyReadable(about->findChild<QWidget *>(QString::fromLatin1(name)));
+    }
+    // The labels' background is the theme's, not one of their own.
+    const QColor window = QApplication::palette().color(QPalette::Window);
+    for (const char *name : {"lblTitle", "lblDescription", "lblDisclaimer", "lblVersion"}) {
+        QCOMPARE(PaintedTextOf(about->findChild<QWidget *>(QString::fromLatin1(name))).Background,
+                 window);
+    }
+    const QColor title =
+        Child<QLabel>(about, "lblTitle")->palette().color(QPalette::Active, QPalette::WindowText);
+    QCOMPARE(title, theme == "light" ? QColor(Qt::black)
+                                     : QApplication::palette().color(QPalette::WindowText));
+}
+
+// A theme that changes while the window is open is followed there and back.
+void AboutWindowTest::textFollowsAThemeChange() {
+    MessageRecorder recorder;
+    frmAbout *about = OpenAbout(recorder);
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    QApplication::focusWidget()->clearFocus();
+    {
+        test::PaletteScope dark(test::DarkPalette());
+        for (const char *name : kTextControls) {
+            QWidget *control = about->findChild<QWidget *>(QString::fromLatin1(name));
+            VerifyReadable(control);
+            // Backgrounds and button faces follow the theme too.
+            if (qobject_cast<QPushButton *>(control)) {
+                QCOMPARE(control->palette().color(QPalette::Button),
+                         QApplication::palette().color(QPalette::Button));
+            } else {
+                QCOMPARE(PaintedTextOf(control).Background,
+                         QApplication::palette().color(QPalette::Window));
+            }
+        }
+    }
+    for (const char *name : kTextControls) {
+        VerifyReadable(about->findChild<QWidget *>(QString::fromLatin1(name)));
+    }
+    QCOMPARE(Child<QLabel>(about, "lblDescription")->palette().color(QPalette::WindowText),
+             QColor(Qt::black));
+}
+
+// The message box of "System Info...", through the toolkit's real box.
+void AboutWindowTest::messageBoxReadsUnderTheTheme_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
+}
+
+void AboutWindowTest::messageBoxReadsUnderTheTheme() {
+    QFETCH(QString, theme);
+    test::PaletteScope scope(test::NamedPalette(theme));
+    frmAbout *about = ShowWindow<frmAbout>();
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    QStringList seen;
+    QTimer::singleShot(0, qApp, [&seen] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box) {
+            seen << "no box";
+            return;
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        QApplication::focusWidget()->clearFocus();
+        for (QLabel *label : box->findChildren<QLabel *>()) {
+            if (!label->text().isEmpty()) {
+                const test::PaintedText text = PaintedTextOf(label);
+                seen << "label " + text.Describe();
+                QVERIFY2(text.InkContrast >= 4.5, qPrintable(text.Describe()));
+            }
+        }
+        for (QPushButton *button : box->findChildren<QPushButton *>()) {
+            const test::PaintedText text = PaintedTextOf(button);
+            seen << "button " + text.Describe();
+            QVERIFY2(text.InkContrast >= 4.5, qPrintable(text.Describe()));
+        }
+        box->close();
+    });
+    Child<QPushButton>(about, "cmdSysInfo")->click();
+    QCOMPARE(seen.size(), 2);
+    QVERIFY2(seen.front().startsWith("label"), qPrintable(seen.join('\n')));
+}
+
+// Each button shows its focus with a frame that stands out by 3:1 at least.
+void AboutWindowTest::focusIsVisibleOnBothButtons_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
+}
+
+void AboutWindowTest::focusIsVisibleOnBothButtons() {
+    QFETCH(QString, theme);
+    test::PaletteScope scope(test::NamedPalette(theme));
+    MessageRecorder recorder;
+    frmAbout *about = OpenAbout(recorder);
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    auto *ok = Child<QPushButton>(about, "cmdOK");
+    auto *sysInfo = Child<QPushButton>(about, "cmdSysInfo");
+    for (QPushButton *button : {ok, sysInfo}) {
+        QPushButton *other = button == ok ? sysInfo : ok;
+        other->setFocus(Qt::TabFocusReason);
+        const QImage unfocused = button->grab().toImage();
+        button->setFocus(Qt::TabFocusReason);
+        const QImage focused = button->grab().toImage();
+        const int marked = test::FocusMarkPixels(unfocused, focused);
+        QVERIFY2(marked >= button->width(),
+                 qPrintable(QStringLiteral("%1: %2 pixels").arg(button->objectName()).arg(marked)));
+    }
+}
+
+// A window that the user minimised comes back when shown again: restored,
+// active, the same instance, not loaded again.
+void AboutWindowTest::showingBringsBackAMinimisedWindow() {
+    ShowAboutWindow();
+    QPointer<frmAbout> about = OpenWindow<frmAbout>();
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    Child<QLabel>(about, "lblTitle")->setText(QStringLiteral("loaded once"));
+    about->showMinimized();
+    QTRY_VERIFY(about->isMinimized());
+
+    ShowAboutWindow();
+    QCOMPARE(OpenWindow<frmAbout>(), about.data());
+    QCOMPARE(AboutWindowCount(), 1);
+    QVERIFY(!about->isMinimized());
+    QVERIFY(about->isVisible());
+    QTRY_VERIFY(about->isActiveWindow());
+    QCOMPARE(Child<QLabel>(about, "lblTitle")->text(), QStringLiteral("loaded once"));
+}
+
+// The About window has no task-bar button: left minimised when the main
+// window closes, it would be out of the user's reach with the program still
+// running, so it comes back.
+void AboutWindowTest::closingTheMainWindowBringsBackAMinimisedAboutWindow() {
+    bool restored = false;
+    Form1 *form1 = ShowWindow<Form1>();
+    const int status = RunProgram([&] {
+        form1->findChild<QAction *>(QStringLiteral("Informazioni"))->trigger();
+        QPointer<frmAbout> about = OpenWindow<frmAbout>();
+        about->showMinimized();
+        QTRY_VERIFY(about->isMinimized());
+        form1->close();
+        QTRY_VERIFY(about && !about->isMinimized());
+        restored = about->isVisible();
+        Child<QPushButton>(about, "cmdOK")->click();
+    });
+    QVERIFY(restored);
+    QCOMPARE(status, 0);
+}
+
+void AboutWindowTest::aMinimisedAboutWindowAloneComesBack() {
+    ShowAboutWindow();
+    QPointer<frmAbout> about = OpenWindow<frmAbout>();
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    about->showMinimized();
+    QTRY_VERIFY(about && !about->isMinimized());
+    QVERIFY(about->isVisible());
+}
+
+// Beside the main window, which has its task-bar button, the About window
+// stays minimised as the user left it.
+void AboutWindowTest::aMinimisedAboutWindowStaysMinimisedBesideTheMainWindow() {
+    Form1 *form1 = ShowWindow<Form1>();
+    QVERIFY(QTest::qWaitForWindowExposed(form1));
+    form1->findChild<QAction *>(QStringLiteral("Informazioni"))->trigger();
+    QPointer<frmAbout> about = OpenWindow<frmAbout>();
+    about->showMinimized();
+    QTRY_VERIFY(about->isMinimized());
+    // Long enough for any bringing back to have run.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(about->isMinimized());
+    // The same with the main window minimised too: it keeps its task-bar button.
+    form1->showMinimized();
+    QTRY_VERIFY(form1->isMinimized());
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(about->isMinimized());
+}
+
+// Ctrl+Q in the About window ends the program as "Esci" does.
+void AboutWindowTest::ctrlQEndsTheProgramFromHere() {
+    Form1 *form1 = ShowWindow<Form1>();
+    form1->findChild<QAction *>(QStringLiteral("Informazioni"))->trigger();
+    QPointer<frmAbout> about = OpenWindow<frmAbout>();
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    CloseCounter counter;
+    form1->installEventFilter(&counter);
+    about->installEventFilter(&counter);
+    const int status = RunProgram(
+        [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier); });
+    QCOMPARE(status, 0);
+    QVERIFY(about);
+    QVERIFY(!about->isVisible());
+    QVERIFY(!form1->isVisible());
+    QCOMPARE(counter.closes, 0);
 }
 
 }  // namespace velistra

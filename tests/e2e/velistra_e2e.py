@@ -11,6 +11,8 @@ Scenarios:
   key-arrow         arrow keys leave the splash open (a later frame click still opens the main window)
   main-window       a click on the splash's frame opens the maximised window "Velistra"
   answers           VAI writes into the selected question's slot only, Ricomincia empties it, Esci ends (status 0)
+  dark-theme        under qt6ct's dark colour scheme every text of the splash, the main window and the About
+                    window stands out from its background by 4.5:1 at least (measured on the screen)
 
 The program is driven like a user, through xdotool, and checked through window
 properties and screenshots.  Control positions come from the window layout in
@@ -138,6 +140,39 @@ def changed_outside(before, after, allowed):
     return difference.getbbox()
 
 
+def luminance(colour):
+    def channel(value):
+        c = value / 255.0
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = colour[:3]
+    return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b)
+
+
+def contrast(a, b):
+    """The WCAG 2 contrast ratio of two colours."""
+    la, lb = luminance(a), luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+def painted_text(image, rect):
+    """What a region shows: its background (the commonest colour), its ink (the colour that stands out most from
+    it), their contrast and how many pixels differ visibly from the background."""
+    counts = {}
+    for p in region_pixels(image, rect):
+        counts[p] = counts.get(p, 0) + 1
+    background = max(counts, key=counts.get)
+    ink = max(counts, key=lambda c: contrast(c, background))
+    marked = sum(n for c, n in counts.items() if contrast(c, background) >= 1.5)
+    return background, ink, contrast(ink, background), marked
+
+
+def check_readable(image, rect, what):
+    background, ink, ratio, marked = painted_text(image, rect)
+    check(marked >= 10, "%s shows no text (background %s)" % (what, background))
+    check(ratio >= 4.5, "%s: text %s on %s, contrast %.2f" % (what, ink, background, ratio))
+    return background
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)
@@ -148,9 +183,9 @@ def check(condition, message):
 class Velistra:
     """One run of the program in a session."""
 
-    def __init__(self, session, binary):
+    def __init__(self, session, binary, env=None):
         self.session = session
-        self.process = session.launch([binary], name="velistra")
+        self.process = session.launch([binary], name="velistra", env=env)
 
     def alive(self):
         return self.process.poll() is None
@@ -335,6 +370,82 @@ def scenario_answers(session, binary):
     check(status == 0, "Esci ended the program with status %s" % status)
 
 
+def dark_theme(session):
+    """The environment of a user who chose qt6ct's dark colour scheme with the Fusion style."""
+    config = os.path.join(session.scratch_dir(), "config")
+    os.makedirs(os.path.join(config, "qt6ct"), exist_ok=True)
+    scheme = "/usr/share/qt6ct/colors/darker.conf"
+    check(os.path.exists(scheme), "qt6ct's colour schemes are not installed (see tools/debian-packages.txt)")
+    with open(os.path.join(config, "qt6ct", "qt6ct.conf"), "w") as f:
+        f.write("[Appearance]\ncolor_scheme_path=%s\ncustom_palette=true\nstyle=Fusion\n" % scheme)
+    return {"QT_QPA_PLATFORMTHEME": "qt6ct", "XDG_CONFIG_HOME": config}
+
+
+def scenario_dark_theme(session, binary):
+    program = Velistra(session, binary, env=dark_theme(session))
+    splash = program.wait_splash()
+    x0, y0 = program.splash_client_origin(splash)
+
+    def splash_painted():
+        image = session.screenshot()
+        return image if dark_pixels(image, Rect(splash.x, splash.y, splash.width, splash.height)) > 500 else None
+    image = wait_for(splash_painted, "the splash to be painted")
+    # The theme is in force: the splash's surface is dark.
+    surface = image.getpixel((x0 + SPLASH_FREE_SURFACE[0], y0 + SPLASH_FREE_SURFACE[1]))
+    check(luminance(surface) < 0.2, "the dark theme did not reach the program: the splash is %s" % (surface,))
+    frame = SPLASH_FRAME.moved(x0, y0)
+    for name, box in (("product name", Rect.twips(2520, 1140, 2970, 765)), ("platform", Rect.twips(5580, 2340, 1275, 360)),
+                      ("credit line", Rect.twips(4560, 3060, 2415, 255))):
+        check_readable(image, box.moved(frame.x, frame.y), "splash " + name)
+
+    program.click_splash_frame(splash)
+    form = MainWindow(session, program.wait_main_window(splash))
+    asked = []
+    for index in (0, 1, 13, 14):  # both slot colours in both columns
+        ask(form, index, before_answers=asked)
+        asked.append(index)
+    # Away from the controls, so that no focus frame or hover joins the text.
+    session.click(form.window.x + form.window.width - 5, form.window.y + form.window.height - 5)
+    image = session.screenshot()
+    check(check_readable(image, form.on_screen(LABEL1).grown(-2), "Label1") == TITLE_PINK, "Label1 lost its pink")
+    check_readable(image, form.on_screen(LABEL4).grown(-2), "Label4")
+    for index in range(21):
+        option = form.on_screen(option_rect(index)).grown(-2)
+        # The caption, right of the option mark.
+        check_readable(image, Rect(option.x + 20, option.y, option.width - 20, option.height), "question %d" % index)
+    for index in asked:
+        check(check_readable(image, form.slot(index), "slot of question %d" % index) == slot_colour(index),
+              "the slot of question %d lost its colour" % index)
+    for name, button in (("Esci", ESCI), ("VAI", VAI), ("Ricomincia", RICOMINCIA)):
+        face = check_readable(image, form.on_screen(button).grown(-6), name)
+        check(luminance(face) < 0.2, "%s does not take the dark theme's button face: %s" % (name, face))
+    menu = Rect(form.window.x, form.window.y, 90, form.origin[1] - form.window.y)
+    check(luminance(check_readable(image, menu, "the menu bar")) < 0.2, "the menu bar is not dark")
+
+    # The About window: its labels on the theme's dark surface, in the theme's text colour.
+    session.click(form.window.x + 40, (form.window.y + form.origin[1]) // 2)
+    about = wait_for(lambda: next((w for w in program.windows() if session.wm_name(w.id) == "Informazioni su Velistra"),
+                                  None), "the About window")
+    wait_for(lambda: session.focused_window() == about.id, "the About window to have the focus")
+    about = wait_for(lambda: session.geometry(about.id), "the About window to stay viewable")
+
+    def about_painted():
+        shot = session.screenshot()
+        box = Rect.twips(1050, 1125, 3885, 1170).moved(about.x, about.y)
+        # Painted once the description shows any text at all, readable or not.
+        return shot if len(set(region_pixels(shot, box))) > 4 else None
+    image = wait_for(about_painted, "the About window to be painted")
+    for name, box in (("lblTitle", Rect.twips(1050, 240, 3885, 480)), ("lblVersion", Rect.twips(1050, 780, 3885, 225)),
+                      ("lblDescription", Rect.twips(1050, 1125, 3885, 1170)),
+                      ("lblDisclaimer", Rect.twips(255, 2625, 3870, 825))):
+        background = check_readable(image, box.moved(about.x, about.y), name)
+        check(luminance(background) < 0.2, "%s is not on the dark theme's surface: %s" % (name, background))
+    session.key("Escape")
+    wait_for(lambda: session.geometry(about.id) is None, "Esc to close the About window")
+    form.click(ESCI)
+    check(program.wait_exit() == 0, "Esci did not end the program with status 0")
+
+
 def take_screenshots(binary, folder):
     """The README pictures: the splash, and the main window after a few answers."""
     os.makedirs(folder, exist_ok=True)
@@ -363,6 +474,7 @@ SCENARIOS = {
     "key-arrow": scenario_key_arrow,
     "main-window": scenario_main_window,
     "answers": scenario_answers,
+    "dark-theme": scenario_dark_theme,
 }
 
 

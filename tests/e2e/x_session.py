@@ -143,10 +143,11 @@ class XSession:
 
     # ---- programs under test
 
-    def launch(self, argv, name="program"):
-        """Starts a program on this display; the session ends it at close if it still runs."""
+    def launch(self, argv, name="program", env=None):
+        """Starts a program on this display, with `env` added to its environment; the session ends it at close
+        if it still runs."""
         with self._log(name + "-out") as out, self._log(name) as err:
-            process = subprocess.Popen(argv, env=self.env(), stdin=subprocess.DEVNULL, stdout=out, stderr=err,
+            process = subprocess.Popen(argv, env=self.env(env), stdin=subprocess.DEVNULL, stdout=out, stderr=err,
                                        start_new_session=True)
         self._children.append((name, process))
         return process
@@ -204,6 +205,15 @@ class XSession:
                 if geometry:
                     found.append(geometry)
         return found
+
+    def scratch_dir(self):
+        """A private folder that lives as long as the session."""
+        return self._scratch.name
+
+    def active_window(self):
+        """The window that the window manager names active (_NET_ACTIVE_WINDOW), or None."""
+        match = re.search(r"window id # (0x[0-9a-f]+)", self.root_property("_NET_ACTIVE_WINDOW"))
+        return int(match.group(1), 16) if match and int(match.group(1), 16) else None
 
     def focused_window(self):
         out = self.run("xdotool", "getwindowfocus", check=False).strip()

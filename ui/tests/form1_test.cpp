@@ -1,6 +1,8 @@
 // The main window: its layout against the one table and against the stored
-// values, its colours, fonts, tab order and focus, the answer slots, "VAI",
-// "Ricomincia", "Esci", the menu entry and what it tells a screen reader.
+// values, its colours (read from the painted window under a light and a dark
+// theme), fonts, tab order and focus, the answer slots, "VAI", "Ricomincia",
+// "Esci", Enter on a button, the keyboard shortcuts, the menu entry and what
+// the window tells a screen reader.
 #include <QAccessible>
 #include <QAction>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include "engine/draw.h"
 #include "ui/form1.h"
 #include "ui/program_random.h"
+#include "ui/tests/colour_support.h"
 #include "ui/tests/window_test_support.h"
 
 using namespace velistra;
@@ -46,6 +49,61 @@ QString Option(int question) {
 
 QColor Background(const QWidget *widget) {
     return widget->palette().color(widget->backgroundRole());
+}
+
+// Records what the window tells screen readers: every accessibility event.
+struct AccessibleEventRecord {
+    QAccessible::Event Type;
+    QObject *Object;
+    QString Removed;
+    QString Inserted;
+};
+
+std::vector<AccessibleEventRecord> &RecordedAccessibleEvents() {
+    static std::vector<AccessibleEventRecord> events;
+    return events;
+}
+
+void RecordAccessibleEvent(QAccessibleEvent *event) {
+    AccessibleEventRecord record{event->type(), event->object(), {}, {}};
+    if (event->type() == QAccessible::TextUpdated) {
+        const auto *update = static_cast<QAccessibleTextUpdateEvent *>(event);
+        record.Removed = update->textRemoved();
+        record.Inserted = update->textInserted();
+    }
+    RecordedAccessibleEvents().push_back(record);
+}
+
+// Installs the recorder for one test and takes it away again. Qt hands events
+// on only while its accessibility bridge is live, as when a screen reader runs
+// (see screen_reader_session.sh); Qt's offscreen platform has no bridge.
+class AccessibleEventScope {
+public:
+    AccessibleEventScope() {
+        RecordedAccessibleEvents().clear();
+        m_previous = QAccessible::installUpdateHandler(&RecordAccessibleEvent);
+    }
+    ~AccessibleEventScope() {
+        QAccessible::installUpdateHandler(m_previous);
+        RecordedAccessibleEvents().clear();
+    }
+
+private:
+    QAccessible::UpdateHandler m_previous = nullptr;
+};
+
+// The part of a control where its text shows: an option button's caption
+// right of its mark, a push button's face inside its bevel, a label whole.
+QRect TextArea(QWidget *control) {
+    if (qobject_cast<QRadioButton *>(control)) {
+        const int mark = control->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                         control->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
+        return control->rect().adjusted(mark + 2, 0, 0, 0);
+    }
+    if (qobject_cast<QPushButton *>(control)) {
+        return control->rect().adjusted(5, 5, -5, -5);
+    }
+    return control->rect();
 }
 
 // Counts close events that reach a window (its closing handler would run).
@@ -614,6 +672,369 @@ private slots:
         QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("Command3")),
                           Qt::LeftButton);
         QVERIFY(!slot->text(QAccessible::Name).contains(FromUtf8(AnswerText(13, 1))));
+    }
+
+    // Every text of the window, read from the painted pixels: under a light
+    // and a dark theme, text stands out from its own background by 4.5:1 at
+    // least. The pastel controls keep their black text; the push buttons and
+    // the menu bar take the theme's colours, face and text alike.
+    void everyTextReadsUnderTheTheme_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("light") << "light";
+        QTest::newRow("dark") << "dark";
+    }
+    void everyTextReadsUnderTheTheme() {
+        QFETCH(QString, theme);
+        test::PaletteScope scope(test::NamedPalette(theme));
+        ScriptedRandom source({});
+        Form1 form(source);
+        for (int question = 0; question < kQuestionCount; ++question) {
+            form.SetAnswerText(question, FromUtf8(AnswerText(question, 1 + question % 21)));
+        }
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // Nothing has the focus, so no focus frame joins the text.
+        QApplication::focusWidget()->clearFocus();
+
+        QList<QWidget *> controls;
+        for (const Form1Control &control : Form1Controls()) {
+            controls << form.findChild<QWidget *>(control.Name ? QString::fromLatin1(control.Name)
+                                                               : Option(control.Question));
+        }
+        for (QWidget *control : controls) {
+            const test::PaintedText text =
+                test::ReadPaintedText(control->grab().toImage(), TextArea(control));
+            const QString where = control->objectName() + ": " + text.Describe();
+            QVERIFY2(text.MarkedPixels >= 10, qPrintable(where));
+            QVERIFY2(text.InkContrast >= 4.5, qPrintable(where));
+            if (control->autoFillBackground()) {
+                // A stored background shows as stored, under any theme.
+                QCOMPARE(text.Background, Background(control));
+            }
+        }
+
+        QMenuBar *menuBar = form.menuBar();
+        const QRect entry = menuBar->actionGeometry(menuBar->actions().front());
+        const test::PaintedText menu = test::ReadPaintedText(menuBar->grab().toImage(), entry);
+        QVERIFY2(menu.MarkedPixels >= 10 && menu.InkContrast >= 4.5,
+                 qPrintable("menu bar: " + menu.Describe()));
+    }
+
+    // A theme that changes under the open window: the pastel controls keep
+    // their colours, the push buttons take the new theme's, and all read.
+    void textStaysReadableWhenTheThemeChanges() {
+        m_form->SetAnswerText(0, QStringLiteral("Sì"));
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        QApplication::focusWidget()->clearFocus();
+        test::PaletteScope scope(test::DarkPalette());
+        for (const char *name : {"Label1", "Label4", "Label5", "Option1_0", "Command1"}) {
+            QWidget *control = m_form->findChild<QWidget *>(QString::fromLatin1(name));
+            const test::PaintedText text =
+                test::ReadPaintedText(control->grab().toImage(), TextArea(control));
+            QVERIFY2(text.InkContrast >= 4.5,
+                     qPrintable(QString::fromLatin1(name) + ": " + text.Describe()));
+        }
+        for (QPushButton *button : m_form->findChildren<QPushButton *>()) {
+            QCOMPARE(button->palette().color(QPalette::Button),
+                     QApplication::palette().color(QPalette::Button));
+            QCOMPARE(button->palette().color(QPalette::ButtonText),
+                     QApplication::palette().color(QPalette::ButtonText));
+        }
+        QCOMPARE(Background(m_form->findChild<QWidget *>(QStringLiteral("Label5"))),
+                 QColor(192, 255, 255));
+    }
+
+    // Each control that takes the focus shows it with a frame that stands out
+    // from what it covers by 3:1 at least, on the pastel and on the theme's
+    // button faces alike.
+    void focusIsVisibleOnEveryControl_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("light") << "light";
+        QTest::newRow("dark") << "dark";
+    }
+    void focusIsVisibleOnEveryControl() {
+        QFETCH(QString, theme);
+        test::PaletteScope scope(test::NamedPalette(theme));
+        ScriptedRandom source({});
+        Form1 form(source);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+
+        QList<QWidget *> focusable;
+        for (QWidget *control : form.centralWidget()->findChildren<QWidget *>()) {
+            if (control->focusPolicy() != Qt::NoFocus) {
+                focusable << control;
+            }
+        }
+        QCOMPARE(focusable.size(), kQuestionCount + 3);
+        for (int i = 0; i < focusable.size(); ++i) {
+            QWidget *control = focusable[i];
+            focusable[(i + 1) % focusable.size()]->setFocus(Qt::TabFocusReason);
+            const QImage unfocused = control->grab().toImage();
+            control->setFocus(Qt::TabFocusReason);
+            QVERIFY(control->hasFocus());
+            const QImage focused = control->grab().toImage();
+            // At least a frame's worth: more than the length of one short side.
+            const int marked = test::FocusMarkPixels(unfocused, focused);
+            QVERIFY2(marked >= 2 * control->height() / 3,
+                     qPrintable(QStringLiteral("%1: %2 pixels mark the focus")
+                                    .arg(control->objectName())
+                                    .arg(marked)));
+        }
+    }
+
+    // Enter and the keypad's Enter press the focused push button, as Space
+    // does; on an option button Enter does nothing.
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("expected");
+        const int keypad = int(Qt::KeypadModifier);
+        QTest::newRow("Return on VAI") << "Command1" << int(Qt::Key_Return) << 0 << "answer";
+        QTest::newRow("keypad Enter on VAI")
+            << "Command1" << int(Qt::Key_Enter) << keypad << "answer";
+        QTest::newRow("Space on VAI") << "Command1" << int(Qt::Key_Space) << 0 << "answer";
+        QTest::newRow("Return on Ricomincia") << "Command3" << int(Qt::Key_Return) << 0 << "empty";
+        QTest::newRow("keypad Enter on Ricomincia")
+            << "Command3" << int(Qt::Key_Enter) << keypad << "empty";
+        QTest::newRow("Return on Esci") << "Command2" << int(Qt::Key_Return) << 0 << "end";
+        QTest::newRow("keypad Enter on Esci")
+            << "Command2" << int(Qt::Key_Enter) << keypad << "end";
+        QTest::newRow("Return on a question")
+            << "Option1_13" << int(Qt::Key_Return) << 0 << "nothing";
+        QTest::newRow("Ctrl+Return on VAI")
+            << "Command1" << int(Qt::Key_Return) << int(Qt::ControlModifier) << "nothing";
+    }
+    void enterPressesTheFocusedButton() {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, expected);
+        ScriptedRandom source({0.5, 0.0});
+        Form1 *form = ShowWindow<Form1>(source);
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QTest::mouseClick(form->findChild<QRadioButton *>(Option(13)), Qt::LeftButton);
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("Command1")),
+                          Qt::LeftButton);
+        const QString first = FromUtf8(AnswerText(13, 11));
+        QCOMPARE(form->AnswerSlotText(13), first);
+        QWidget *target = form->findChild<QWidget *>(focus);
+        target->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), target);
+
+        const auto press = [&] {
+            QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        };
+        if (expected == "end") {
+            CloseCounter counter;
+            form->installEventFilter(&counter);
+            QCOMPARE(test::RunProgramLoop(form, press), 0);
+            QVERIFY(!form->isVisible());
+            QCOMPARE(counter.closes, 0);
+            return;
+        }
+        press();
+        QVERIFY(form->isVisible());
+        if (expected == "answer") {
+            QCOMPARE(source.Taken(), std::size_t{2});
+            QCOMPARE(form->AnswerSlotText(13), FromUtf8(AnswerText(13, 1)));
+        } else if (expected == "empty") {
+            QCOMPARE(form->AnswerSlotText(13), QString());
+            QCOMPARE(source.Taken(), std::size_t{1});
+        } else {
+            QCOMPARE(form->AnswerSlotText(13), first);
+            QCOMPARE(source.Taken(), std::size_t{1});
+        }
+    }
+
+    // Holding Enter down presses once, not once per repeat of the key.
+    void heldEnterPressesOnce() {
+        ScriptedRandom source({0.0, 0.5, 0.5, 0.5});
+        Form1 *form = ShowWindow<Form1>(source);
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QTest::mouseClick(form->findChild<QRadioButton *>(Option(4)), Qt::LeftButton);
+        QWidget *vai = form->findChild<QPushButton *>(QStringLiteral("Command1"));
+        vai->setFocus(Qt::TabFocusReason);
+        for (const bool repeat : {false, true, true, true}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                            repeat);
+            QApplication::sendEvent(vai, &press);
+        }
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(vai, &release);
+        QCOMPARE(source.Taken(), std::size_t{1});
+        QCOMPARE(form->AnswerSlotText(4), FromUtf8(AnswerText(4, 1)));
+    }
+
+    // Ctrl+Q ends the program as "Esci" does: every window at once, no closing
+    // handler, status 0; from whichever control has the focus.
+    void ctrlQEndsTheProgramAsEsciDoes_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("on a question") << "Option1_1";
+        QTest::newRow("on VAI") << "Command1";
+    }
+    void ctrlQEndsTheProgramAsEsciDoes() {
+        QFETCH(QString, focus);
+        Form1 *form = ShowWindow<Form1>(m_random);
+        ChooseInformazioni(form);
+        QWidget *about = VisibleWindow(QStringLiteral("frmAbout"));
+        QVERIFY(about);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        form->findChild<QWidget *>(focus)->setFocus(Qt::TabFocusReason);
+        CloseCounter counter;
+        form->installEventFilter(&counter);
+        about->installEventFilter(&counter);
+
+        const int status = test::RunProgramLoop(form, [] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+        });
+        QCOMPARE(status, 0);
+        QVERIFY(!form->isVisible());
+        QVERIFY(!about->isVisible());
+        QCOMPARE(counter.closes, 0);
+    }
+
+    // F1 opens the About window as "Informazioni" does, and brings back the
+    // open one, minimised or not, without loading it again.
+    void f1OpensTheAboutWindow() {
+        Form1 *form = ShowWindow<Form1>(m_random);
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QPointer<QWidget> about = VisibleWindow(QStringLiteral("frmAbout"));
+        QVERIFY(about);
+        QVERIFY(QTest::qWaitForWindowActive(about));
+        auto *title = about->findChild<QLabel *>(QStringLiteral("lblTitle"));
+        title->setText(QStringLiteral("loaded once"));
+
+        about->showMinimized();
+        QTRY_VERIFY(about->isMinimized());
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(VisibleWindow(QStringLiteral("frmAbout")), about.data());
+        QCOMPARE(test::CountWindows(QStringLiteral("frmAbout")), 1);
+        QVERIFY(!about->isMinimized());
+        QTRY_VERIFY(about->isActiveWindow());
+        QCOMPARE(title->text(), QStringLiteral("loaded once"));
+    }
+
+    // The menu bar is reachable from the keyboard as on any desktop: Alt
+    // alone or F10 puts the keyboard on "Informazioni", Enter chooses it, Esc
+    // hands the keyboard back to the control that had it.
+    void keyboardReachesTheMenuBar_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("choose");
+        QTest::newRow("Alt, then Return") << int(Qt::Key_Alt) << int(Qt::Key_Return);
+        QTest::newRow("F10, then Return") << int(Qt::Key_F10) << int(Qt::Key_Return);
+        QTest::newRow("F10, then keypad Enter") << int(Qt::Key_F10) << int(Qt::Key_Enter);
+        QTest::newRow("Alt, then Esc") << int(Qt::Key_Alt) << int(Qt::Key_Escape);
+        QTest::newRow("F10, then Esc") << int(Qt::Key_F10) << int(Qt::Key_Escape);
+    }
+    void keyboardReachesTheMenuBar() {
+        QFETCH(int, key);
+        QFETCH(int, choose);
+        Form1 *form = ShowWindow<Form1>(m_random);
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QWidget *before = QApplication::focusWidget();
+        QVERIFY(before);
+        QMenuBar *menuBar = form->menuBar();
+        QAction *informazioni = menuBar->actions().front();
+        QSignalSpy triggered(informazioni, &QAction::triggered);
+
+        QTest::keyClick(before, Qt::Key(key));
+        QTRY_COMPARE(QApplication::focusWidget(), menuBar);
+        QCOMPARE(menuBar->activeAction(), informazioni);
+        QTest::keyClick(menuBar, Qt::Key(choose));
+        if (choose == Qt::Key_Escape) {
+            QCOMPARE(triggered.size(), 0);
+            QCOMPARE(VisibleWindow(QStringLiteral("frmAbout")), nullptr);
+            QCOMPARE(QApplication::focusWidget(), before);
+        } else {
+            QCOMPARE(triggered.size(), 1);
+            QVERIFY(VisibleWindow(QStringLiteral("frmAbout")));
+        }
+        QVERIFY(!menuBar->activeAction());
+    }
+
+    // Each slot is static text named after the question it answers, with the
+    // answer as its text.
+    void slotOffersItsAnswerAsText() {
+        ScriptedRandom source({0.0});
+        Form1 form(source);
+        auto *slot = form.findChild<QLabel *>(QStringLiteral("Label2"));
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(slot);
+        QCOMPARE(accessible->role(), QAccessible::StaticText);
+        QAccessibleTextInterface *text = accessible->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), 0);
+        QCOMPARE(accessible->text(QAccessible::Name),
+                 QStringLiteral("Risposta a «Ci sono ostacoli al mio amore per Lui / Lei ?»: "
+                                "nessuna risposta"));
+
+        QTest::mouseClick(form.findChild<QRadioButton *>(Option(13)), Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("Command1")),
+                          Qt::LeftButton);
+        const QString answer = FromUtf8(AnswerText(13, 1));
+        QCOMPARE(text->characterCount(), answer.size());
+        QCOMPARE(text->text(0, text->characterCount()), answer);
+        QCOMPARE(text->text(3, 1), QString());
+        QCOMPARE(accessible->text(QAccessible::Name),
+                 QStringLiteral("Risposta a «Ci sono ostacoli al mio amore per Lui / Lei ?»: ") +
+                     answer);
+        // The label's own text is the answer alone.
+        QCOMPARE(slot->text(), answer);
+    }
+
+    // After "VAI" the slot tells a screen reader its new text as a change of
+    // text, the answer inserted where the old one was, and no other slot
+    // speaks up.
+    void screenReaderHearsTheNewAnswer() {
+        AccessibleEventScope recording;
+        ScriptedRandom source({0.0, 0.5});
+        Form1 form(source);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        if (qEnvironmentVariableIsSet("VELISTRA_EXPECT_SCREEN_READER_BUS")) {
+            QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 60000);
+        } else if (!QAccessible::isActive()) {
+            QSKIP("no live accessibility bridge here; ui.form1_screen_reader runs this on X11");
+        }
+        auto *slot = form.findChild<QLabel *>(QStringLiteral("Label2"));
+
+        QTest::mouseClick(form.findChild<QRadioButton *>(Option(13)), Qt::LeftButton);
+        RecordedAccessibleEvents().clear();
+        QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("Command1")),
+                          Qt::LeftButton);
+        const QString answer = FromUtf8(AnswerText(13, 1));
+        const auto textUpdates = [slot] {
+            std::vector<AccessibleEventRecord> found;
+            for (const AccessibleEventRecord &event : RecordedAccessibleEvents()) {
+                if (event.Type == QAccessible::TextUpdated && event.Object == slot) {
+                    found.push_back(event);
+                }
+            }
+            return found;
+        };
+        auto updates = textUpdates();
+        QCOMPARE(updates.size(), std::size_t{1});
+        QCOMPARE(updates.front().Removed, QString());
+        QCOMPARE(updates.front().Inserted, answer);
+
+        // A later answer replaces the earlier one, as one change.
+        RecordedAccessibleEvents().clear();
+        QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("Command1")),
+                          Qt::LeftButton);
+        updates = textUpdates();
+        QCOMPARE(updates.size(), std::size_t{1});
+        QCOMPARE(updates.front().Removed, answer);
+        QCOMPARE(updates.front().Inserted, FromUtf8(AnswerText(13, 11)));
+        // No other slot speaks up.
+        for (const AccessibleEventRecord &event : RecordedAccessibleEvents()) {
+            QVERIFY(event.Type != QAccessible::TextUpdated || event.Object == slot);
+        }
     }
 
 private:

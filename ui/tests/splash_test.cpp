@@ -1,12 +1,15 @@
 // The splash: its layout against the one table, the texts set at load, the
-// auto-sized labels, and both ways out: a character key ends the program, a
+// auto-sized labels, its colours under a light and a dark theme, what it tells
+// a screen reader, and both ways out: a character key ends the program, a
 // click on the frame's own surface opens the main window once.
+#include <QAccessible>
 #include <QLabel>
 #include <QScreen>
 #include <QtTest>
 
 #include "ui/form1.h"
 #include "ui/splash.h"
+#include "ui/tests/colour_support.h"
 #include "ui/tests/window_test_support.h"
 
 using namespace velistra;
@@ -270,6 +273,44 @@ private slots:
         QCOMPARE(test::CountWindows(QStringLiteral("Form1")), 1);
         QCOMPARE(OpenWindow<frmSplash>(), nullptr);
         QVERIFY(OpenWindow<Form1>()->isVisible());
+    }
+
+    // The splash takes every colour from the theme: each text reads on the
+    // label's background, which is the theme's, under a light and a dark one.
+    void everyTextReadsUnderTheTheme_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("light") << "light";
+        QTest::newRow("dark") << "dark";
+    }
+    void everyTextReadsUnderTheTheme() {
+        QFETCH(QString, theme);
+        test::PaletteScope scope(test::NamedPalette(theme));
+        frmSplash *splash = ShowWindow<frmSplash>();
+        QVERIFY(QTest::qWaitForWindowExposed(splash));
+        for (const SplashControl &control : SplashControls()) {
+            auto *label = qobject_cast<QLabel *>(Control(splash, control.Name));
+            if (control.Kind != SplashControlKind::Label || label->text().isEmpty()) {
+                continue;
+            }
+            const test::PaintedText text =
+                test::ReadPaintedText(label->grab().toImage(), label->rect());
+            const QString where = label->objectName() + ": " + text.Describe();
+            QVERIFY2(text.MarkedPixels >= 10, qPrintable(where));
+            QVERIFY2(text.InkContrast >= 4.5, qPrintable(where));
+            QVERIFY2(text.Background == QApplication::palette().color(QPalette::Window),
+                     qPrintable(where));
+        }
+    }
+
+    // A screen reader names the window and tells what its two ways out do.
+    void tellsAScreenReaderWhatItDoes() {
+        frmSplash splash;
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&splash);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Velistra"));
+        const QString description = window->text(QAccessible::Description);
+        QVERIFY(
+            description.contains(QStringLiteral("clic sulla cornice apre la finestra principale")));
+        QVERIFY(description.contains(QStringLiteral("chiude il programma")));
     }
 
     // Both ways out, with the event loop running as in the program.

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "engine/draw.h"
+#include "ui/layout.h"
 #include "ui/program_random.h"
 #include "ui/tests/window_test_support.h"
 #include "ui/toolkit.h"
@@ -139,6 +140,42 @@ private slots:
         QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
         QCOMPARE(font.pointSizeF(), 7.5);
         QCOMPARE(font.weight(), QFont::Normal);
+    }
+
+    // Contrast ratios as WCAG 2 gives them for well-known pairs.
+    void contrastRatio_data() {
+        QTest::addColumn<QColor>("a");
+        QTest::addColumn<QColor>("b");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+        QTest::newRow("either order") << QColor(Qt::white) << QColor(Qt::black) << 21.0;
+        QTest::newRow("the same colour") << QColor(192, 255, 255) << QColor(192, 255, 255) << 1.0;
+        QTest::newRow("grey 128 on white") << QColor(128, 128, 128) << QColor(Qt::white) << 3.95;
+        QTest::newRow("pure red on white") << QColor(Qt::red) << QColor(Qt::white) << 4.0;
+    }
+    void contrastRatio() {
+        QFETCH(QColor, a);
+        QFETCH(QColor, b);
+        QFETCH(double, ratio);
+        QVERIFY2(qAbs(ContrastRatio(a, b) - ratio) < 0.01,
+                 qPrintable(QString::number(ContrastRatio(a, b))));
+    }
+
+    // A stored text colour on the system's background: kept while it reads.
+    void readableTextColour_data() {
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<QColor>("expected");
+        QTest::newRow("light grey dialog") << QColor(239, 239, 239) << QColor(Qt::black);
+        QTest::newRow("white") << QColor(Qt::white) << QColor(Qt::black);
+        QTest::newRow("mid grey, still readable") << QColor(120, 120, 120) << QColor(Qt::black);
+        QTest::newRow("dark theme") << QColor(45, 45, 48) << QColor(240, 240, 240);
+        QTest::newRow("black") << QColor(Qt::black) << QColor(240, 240, 240);
+    }
+    void readableTextColour() {
+        QFETCH(QColor, background);
+        QFETCH(QColor, expected);
+        QCOMPARE(ReadableTextColour(QColor(Qt::black), background, QColor(240, 240, 240)),
+                 expected);
     }
 
     void showCreatesAndLoadsOnFirstUseOnly() {

@@ -12,6 +12,12 @@ Scenarios:
   about-keeps-running  with the About window open, closing the main window leaves the program running;
                        "OK" on the About window then ends it with status 0
   about-esci           "Esci" on the main window ends the program, About window and all, with status 0
+  about-minimised      minimised by the window manager, the About window comes back, viewable and active, when
+                       "Informazioni" is chosen and on F1; closing the main window while it is minimised brings it
+                       back, and the program goes on with it
+  about-keys           F1 opens the About window; Alt alone and F10 put the keyboard on the menu bar, where
+                       Return chooses "Informazioni"; Ctrl+Q in the About window ends the program, status 0
+  ctrl-q               Ctrl+Q on the main window ends the program, About window and all, with status 0
 
 Driven like a user through xdotool; checked through window properties and screenshots. The harness (the X
 session, the splash and the main window) is the one of tests/e2e.
@@ -189,11 +195,99 @@ def scenario_esci(session, binary):
     check(program.velistra.wait_exit() == 0, "Esci did not end the program with status 0")
 
 
+def minimise(session, window):
+    session.run("xdotool", "windowminimize", "--sync", str(window.id))
+    wait_for(lambda: session.geometry(window.id) is None, "the window manager to minimise the About window")
+    check("_NET_WM_STATE_HIDDEN" in session.atoms(window.id, "_NET_WM_STATE"), "the About window is not minimised")
+
+
+def settled(session, window, what):
+    """The window's geometry once it has stopped moving (openbox animates minimising and restoring)."""
+    last = [None]
+
+    def still():
+        now = session.geometry(window.id)
+        now_key = now and (now.x, now.y, now.width, now.height)
+        same, last[0] = now_key is not None and now_key == last[0], now_key
+        return now if same else None
+    return wait_for(still, what, interval=0.2)
+
+
+def wait_back(session, about, how):
+    settled(session, about, "the About window to be viewable again after " + how)
+    wait_for(lambda: session.active_window() == about.id, "the About window to be active after " + how)
+    check("_NET_WM_STATE_HIDDEN" not in session.atoms(about.id, "_NET_WM_STATE"),
+          "the About window is still marked minimised after " + how)
+
+
+def activate(session, window):
+    session.run("xdotool", "windowactivate", "--sync", str(window.id))
+    wait_for(lambda: session.focused_window() == window.id, "the window 0x%x to have the focus" % window.id)
+
+
+def scenario_minimised(session, binary):
+    program = Program(session, binary)
+    about = program.open_about()
+    first = program.titled(CAPTION)
+
+    minimise(session, about)
+    program.choose_informazioni()
+    wait_back(session, about, '"Informazioni"')
+    check(program.titled(CAPTION) and [w.id for w in program.titled(CAPTION)] == [w.id for w in first],
+          "not the same single About window")
+
+    minimise(session, about)
+    activate(session, program.main)
+    session.key("F1")
+    wait_back(session, about, "F1")
+
+    # The main window closes while the About window is minimised: the program
+    # would run on with nothing to reach, so the About window comes back.
+    minimise(session, about)
+    activate(session, program.main)
+    session.key("alt+F4")
+    wait_for(lambda: session.geometry(program.main.id) is None, "the main window to close")
+    back = settled(session, about, "the About window to come back once the main window closed")
+    check(program.velistra.alive(), "the program ended with the main window")
+    activate(session, about)
+    program.click_in(back, OK)
+    check(program.velistra.wait_exit() == 0, "the program did not end with status 0 after its last window")
+
+
+def scenario_keys(session, binary):
+    program = Program(session, binary)
+    activate(session, program.main)
+    for keys in (["F1"], ["alt", "Return"], ["F10", "Return"], ["F10", "KP_Enter"]):
+        for key in keys:
+            session.key(key)
+        about = wait_for(lambda: (program.titled(CAPTION) or [None])[0], 'a window "%s" after %s' % (CAPTION, keys))
+        about = wait_for(lambda: session.geometry(about.id), "the About window to be viewable")
+        wait_for(lambda: session.focused_window() == about.id, "the About window to have the focus")
+        if keys != ["F10", "KP_Enter"]:
+            session.key("Escape")
+            wait_for(lambda: program.about_gone(about), "Esc to close the About window")
+            activate(session, program.main)
+    check(program.velistra.alive(), "the program ended early")
+    session.key("ctrl+q")
+    check(program.velistra.wait_exit() == 0, "Ctrl+Q in the About window did not end the program with status 0")
+
+
+def scenario_ctrl_q(session, binary):
+    program = Program(session, binary)
+    program.open_about()
+    activate(session, program.main)
+    session.key("ctrl+q")
+    check(program.velistra.wait_exit() == 0, "Ctrl+Q did not end the program with status 0")
+
+
 SCENARIOS = {
     "about-window": scenario_window,
     "about-sysinfo": scenario_sysinfo,
     "about-keeps-running": scenario_keeps_running,
     "about-esci": scenario_esci,
+    "about-minimised": scenario_minimised,
+    "about-keys": scenario_keys,
+    "ctrl-q": scenario_ctrl_q,
 }
 
 

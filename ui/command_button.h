@@ -1,0 +1,30 @@
+// The push button of every window: Enter and the keypad's Enter press the
+// focused button, as Space does, and the keyboard focus shows as a frame in
+// the button's own text colour, so it stands out whatever the theme.
+#pragma once
+
+#include <QPushButton>
+
+class QKeyEvent;
+class QPaintEvent;
+class QPainter;
+
+namespace velistra {
+
+class CommandButton final : public QPushButton {
+    Q_OBJECT
+
+public:
+    CommandButton(const QString &caption, QWidget *parent);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// The focus frame that a focused control draws around `area`: a solid line in
+// `colour`, the control's own text colour, which the windows keep readable on
+// whatever background the control shows.
+void DrawFocusFrame(QPainter &painter, const QRect &area, const QColor &colour);
+
+}  // namespace velistra
