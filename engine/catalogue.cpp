@@ -76,7 +76,7 @@ constexpr std::array<std::string_view, 428> kTexts = {
     /*  37 */ "Ti studia come il cruciverba serale: ha le orizzontali, cerca la verticale.",
     /*  38 */ "Adora la tua allegria contagiosa: con te il lunedì è una bella cosa.",
     /*  39 */ "Ti pensa poco: la sua agenda è piena, e ci stai a matita, a malapena.",
-    /*  40 */ "Cambia idea su di te come la moda: oggi di tendenza, domani in coda.",
+    /*  40 */ "Cambia idea su di te come la moda: oggi ti snobba, domani ti loda.",
     /*  41 */ "Trova che parli troppo e ascolti poco: taci un po', e cambierà il gioco.",
     /*  42 */ "Ti considera un quadrifoglio nel prato: raro, e mai calpestato.",
     /*  43 */ "Pensa che tu ti prenda troppo sul serio: ridi, e accenderai un desiderio.",
