@@ -150,7 +150,7 @@ std::span<const Form1Control> Form1Controls() {
 Form1::Form1(RandomSource &random) : m_random(random) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ProgramTitle());
-    setWindowIcon(QIcon(QStringLiteral(":/velistra/form1.png")));
+    setWindowIcon(WindowIcon(QStringLiteral(":/velistra/form1.png")));
 
     auto *informazioni = menuBar()->addAction(QStringLiteral("Informazioni"));
     informazioni->setObjectName(QStringLiteral("Informazioni"));

@@ -3,7 +3,6 @@
 #include <qdrawutil.h>
 #include <QApplication>
 #include <QFrame>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -11,6 +10,7 @@
 #include <QScreen>
 #include <functional>
 
+#include "resources/indexed_picture.h"
 #include "ui/form1.h"
 
 namespace velistra {
@@ -33,8 +33,6 @@ constexpr SplashControl kControls[] = {
     {"lblCompany", K::Label, "", {4560, 3270, 2415, 255}, kLeft, LabelSizing::Fixed, {"Arial", 8.25, 400}},
 };
 // clang-format on
-
-constexpr char kPicture[] = ":/velistra/splash.gif";
 
 // Labels and the picture are display elements: they take their own clicks
 // (which do nothing) instead of handing them on to the frame underneath.
@@ -75,10 +73,19 @@ private:
     bool m_pressed = false;
 };
 
-QPixmap SplashPicture() {
-    // The file has two frames; the window shows the first as a still picture.
-    QImageReader reader(QString::fromLatin1(kPicture));
-    return QPixmap::fromImage(reader.read());
+// The splash picture (the first image of the GIF file, as a still) for a
+// screen of `pixelRatio` device pixels per logical pixel: the one drawn at
+// twice the resolution from 1.5 on, so that it stays sharp at 200 %. It is
+// made straight from the pixels compiled into the program.
+QPixmap SplashPicture(qreal pixelRatio) {
+    const bool dense = pixelRatio >= 1.5;
+    const IndexedPicture &picture = dense ? kSplashPicture2x : kSplashPicture;
+    QImage image(picture.Pixels, picture.Width, picture.Height, picture.BytesPerLine,
+                 QImage::Format_Indexed8);
+    image.setColorTable(QList<QRgb>(picture.Palette, picture.Palette + 256));
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(dense ? 2.0 : 1.0);
+    return pixmap;
 }
 
 // The fixed dialog border, drawn by the window itself: the window manager
@@ -127,7 +134,7 @@ frmSplash::frmSplash(ProgramVersion version)
             case K::Image: {
                 auto *image = new DisplayLabel(frame);
                 image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                image->setPixmap(SplashPicture());
+                image->setPixmap(SplashPicture(screen()->devicePixelRatio()));
                 widget = image;
                 break;
             }
