@@ -50,14 +50,14 @@ def definition(name, path):
         rows.extend(indices[y * width:(y + 1) * width] + [0] * (stride - width))
     return "\n".join([
         "// %s: %d x %d" % (path.name, width, height),
-        "constexpr std::uint32_t k%sPalette[%d] = {" % (name, PALETTE_SIZE),
+        "constexpr std::uint32_t %sPalette[%d] = {" % (name, PALETTE_SIZE),
         numbers(["0x%08X" % c for c in palette], 8),
         "};",
-        "alignas(4) constexpr std::uint8_t k%sPixels[%d] = {" % (name, len(rows)),
+        "alignas(4) constexpr std::uint8_t %sPixels[%d] = {" % (name, len(rows)),
         numbers([str(i) for i in rows], 24),
         "};",
         "",
-    ]), "const IndexedPicture %s{%d, %d, %d, k%sPalette, k%sPixels};" % (
+    ]), "const IndexedPicture %s{%d, %d, %d, %sPalette, %sPixels};" % (
         name, width, height, stride, name, name)
 
 
