@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes GIF pictures as C++ pixel data, so that the program carries them compiled in.
 
-  /usr/bin/python3 tools/embed_picture.py --out FILE.cpp NAME=PICTURE.gif [NAME=PICTURE.gif ...]
+  /usr/bin/python3 tools/embed_picture.py --out FILE.cpp [--align-others BYTES]
+      NAME=PICTURE.gif [NAME=PICTURE.gif ...]
 
 For each picture the first image of the file becomes one constant
 velistra::IndexedPicture called NAME (declared in resources/indexed_picture.h):
@@ -10,6 +11,12 @@ and one palette index per pixel, row after row, each row padded to a multiple
 of four bytes.  The build runs this on the GIF files in resources/; a window
 then makes its picture from the pixels without Qt's image plug-ins or any
 decoder.  The output is the same, byte for byte, on every run.
+
+--align-others starts the pixels of every picture but the first on a boundary
+of that many bytes.  Linux maps a program file's pages into memory in blocks
+of 64 KB around each page that is read; a picture that fills blocks of its
+own (the dense twin, read only on a dense screen) then costs no memory on a
+screen that never shows it.
 """
 
 import argparse
@@ -42,7 +49,7 @@ def numbers(values, per_line):
     return "\n".join(lines)
 
 
-def definition(name, path):
+def definition(name, path, alignment):
     (width, height), palette, indices = first_image(path)
     stride = (width + 3) // 4 * 4
     rows = []
@@ -53,7 +60,7 @@ def definition(name, path):
         "constexpr std::uint32_t %sPalette[%d] = {" % (name, PALETTE_SIZE),
         numbers(["0x%08X" % c for c in palette], 8),
         "};",
-        "alignas(4) constexpr std::uint8_t %sPixels[%d] = {" % (name, len(rows)),
+        "alignas(%d) constexpr std::uint8_t %sPixels[%d] = {" % (alignment, name, len(rows)),
         numbers([str(i) for i in rows], 24),
         "};",
         "",
@@ -64,14 +71,18 @@ def definition(name, path):
 def main():
     parser = argparse.ArgumentParser(description="Writes GIF pictures as C++ pixel data.")
     parser.add_argument("--out", type=pathlib.Path, required=True, help="the C++ file to write")
+    parser.add_argument("--align-others", type=int, default=4, metavar="BYTES",
+                        help="boundary for the pixels of every picture but the first")
     parser.add_argument("pictures", nargs="+", metavar="NAME=PICTURE.gif")
     args = parser.parse_args()
+    if args.align_others < 4 or args.align_others & (args.align_others - 1):
+        raise SystemExit("--align-others: a power of two from 4 on")
     data, objects = [], []
-    for item in args.pictures:
+    for number, item in enumerate(args.pictures):
         name, _, path = item.partition("=")
         if not name.isidentifier() or not path:
             raise SystemExit("not NAME=PICTURE.gif: %s" % item)
-        pixels, picture = definition(name, pathlib.Path(path))
+        pixels, picture = definition(name, pathlib.Path(path), 4 if number == 0 else args.align_others)
         data.append(pixels)
         objects.append(picture)
     text = "\n".join([

@@ -3,6 +3,7 @@
 // is safe to call from any thread and makes the loaded configuration the
 // current one, which Qt's font database then takes as it is.
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 
 #include <system_error>
 #include <thread>
@@ -16,6 +17,13 @@ struct FontWarmup::Load {
 };
 
 FontWarmup::FontWarmup() {
+#ifdef M_ARENA_MAX
+    // The program works on one thread. By default the C library gives each
+    // further thread that allocates an arena of its own, which the load's
+    // thread (and Qt's helper threads after it) would keep for the rest of
+    // the run; one arena for all keeps the load from costing memory.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     try {
         m_load = std::make_unique<Load>();
     } catch (const std::system_error &) {
