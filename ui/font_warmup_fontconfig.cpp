@@ -18,11 +18,11 @@ struct FontWarmup::Load {
 
 FontWarmup::FontWarmup() {
 #ifdef M_ARENA_MAX
-    // The program works on one thread. By default the C library gives each
-    // further thread that allocates an arena of its own, which the load's
-    // thread (and Qt's helper threads after it) would keep for the rest of
-    // the run; one arena for all keeps the load from costing memory.
-    mallopt(M_ARENA_MAX, 1);
+    // The program works on one thread. glibc gives each further thread that
+    // allocates an arena of its own and keeps it for the rest of the run; two
+    // arenas, the main thread's and the load's, serve Qt's helper threads as
+    // well, so that the load adds none to those any Qt program has.
+    mallopt(M_ARENA_MAX, 2);
 #endif
     try {
         m_load = std::make_unique<Load>();
@@ -38,6 +38,10 @@ FontWarmup::~FontWarmup() {
 void FontWarmup::Finish() {
     if (m_load && m_load->Thread.joinable()) {
         m_load->Thread.join();
+#ifdef M_ARENA_MAX
+        // What the load's parser used and freed goes back to the system.
+        malloc_trim(0);
+#endif
     }
 }
 
