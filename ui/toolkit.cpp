@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <algorithm>
+#include <utility>
 
 #include "ui/file_attributes.h"
 #include "ui/program_identity.h"
@@ -102,9 +103,18 @@ QFont DefaultControlFont() {
     return font;
 }
 
-QIcon WindowIcon(const QString &picture) {
+namespace {
+
+QString DenseTwin(const QString &picture) {
     QString twin = picture;
     twin.insert(twin.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+    return twin;
+}
+
+}  // namespace
+
+QIcon WindowIcon(const QString &picture) {
+    const QString twin = DenseTwin(picture);
     // Qt reads a NAME@2x file as made for a ratio of 2; in an icon it is simply
     // the 64-pixel size, and the icon picks the size each screen needs.
     QImage dense(twin);
@@ -113,6 +123,15 @@ QIcon WindowIcon(const QString &picture) {
     icon.addPixmap(QPixmap(picture));
     icon.addPixmap(QPixmap::fromImage(dense));
     return icon;
+}
+
+QPixmap ScreenPicture(const QString &picture, qreal pixelRatio) {
+    if (pixelRatio < 1.5) {
+        return QPixmap(picture);
+    }
+    QImage dense(DenseTwin(picture));
+    dense.setDevicePixelRatio(2.0);
+    return QPixmap::fromImage(std::move(dense));
 }
 
 void ShowMessage(const QString &text, QWidget *parent) {

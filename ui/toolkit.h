@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QIcon>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -120,6 +121,11 @@ QFont DefaultControlFont();
 // at twice the resolution beside it: both sizes on offer, so that title bar,
 // task bar and switcher take sharp pixels at 100 % and at 200 %.
 QIcon WindowIcon(const QString &picture);
+
+// The picture file NAME.png for a screen of `pixelRatio` device pixels per
+// logical pixel: from 1.5 on its twin NAME@2x.png, made for a ratio of 2, so
+// that it shows at the same size and sharp.
+QPixmap ScreenPicture(const QString &picture, qreal pixelRatio);
 
 // ---- Services ----------------------------------------------------------------
 

@@ -1,13 +1,15 @@
 // The windows' pictures at the screen's density: at 100 % the splash shows
-// exactly the first image of splash.gif, as decoded by Qt's own GIF reader;
-// at 200 % the splash shows the twice-as-dense splash@2x.gif pixel for pixel,
-// and the main window's icon offers both its 32- and its 64-pixel picture.
+// exactly the first image of splash.gif, as decoded by Qt's own GIF reader,
+// and the About window its 32-pixel picture; at 200 % they show their
+// twice-as-dense twins pixel for pixel. The main window's icon offers both
+// its 32- and its 64-pixel picture.
 #include <QIcon>
 #include <QImageReader>
 #include <QLabel>
 #include <QScreen>
 #include <QtTest>
 
+#include "about/about.h"
 #include "ui/form1.h"
 #include "ui/splash.h"
 #include "ui/tests/window_test_support.h"
@@ -83,6 +85,18 @@ private slots:
                 QCOMPARE(shown.pixel(x, y) | 0xFF000000u, expected | 0xFF000000u);
             }
         }
+    }
+
+    void aboutPictureSuitsTheScreen() {
+        frmAbout about;
+        const auto *picture = about.findChild<QLabel *>(QStringLiteral("picIcon"));
+        QVERIFY(picture);
+        const QPixmap pixmap = picture->pixmap();
+        QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(32, 32));
+        QCOMPARE(pixmap.devicePixelRatio(), ScreenRatio());
+        const QString file = ScreenRatio() == 1.0 ? QStringLiteral(":/velistra/about.png")
+                                                  : QStringLiteral(":/velistra/about@2x.png");
+        QCOMPARE(Comparable(pixmap.toImage()), Comparable(QImage(file)));
     }
 
     void mainWindowIconOffersBothSizes() {
