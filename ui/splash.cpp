@@ -76,18 +76,18 @@ private:
 
 // The splash picture (the first image of the GIF file, as a still) for a
 // screen of `pixelRatio` device pixels per logical pixel: the one drawn at
-// twice the resolution from 1.5 on, so that it stays sharp at 200 %. The
+// twice the resolution where the screen takes dense pictures. The
 // pixmap keeps the palette form and reads the pixels compiled into the
 // program where they are: painting looks the colours up as it goes.
 QPixmap SplashPicture(qreal pixelRatio) {
-    const bool dense = pixelRatio >= 1.5;
+    const bool dense = TakesDensePictures(pixelRatio);
     const IndexedPicture &picture = dense ? kSplashPicture2x : kSplashPicture;
     QImage image(picture.Pixels, picture.Width, picture.Height, picture.BytesPerLine,
                  QImage::Format_Indexed8);
     image.setColorTable(QList<QRgb>(picture.Palette, picture.Palette + 256));
-    QPixmap pixmap = QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
-    pixmap.setDevicePixelRatio(dense ? 2.0 : 1.0);
-    return pixmap;
+    // Set on the image, not the pixmap: a pixmap would copy the pixels first.
+    image.setDevicePixelRatio(dense ? 2.0 : 1.0);
+    return QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
 }
 
 // The fixed dialog border, drawn by the window itself: the window manager

@@ -126,7 +126,7 @@ QIcon WindowIcon(const QString &picture) {
 }
 
 QPixmap ScreenPicture(const QString &picture, qreal pixelRatio) {
-    if (pixelRatio < 1.5) {
+    if (!TakesDensePictures(pixelRatio)) {
         return QPixmap(picture);
     }
     QImage dense(DenseTwin(picture));

@@ -122,9 +122,15 @@ QFont DefaultControlFont();
 // task bar and switcher take sharp pixels at 100 % and at 200 %.
 QIcon WindowIcon(const QString &picture);
 
-// The picture file NAME.png for a screen of `pixelRatio` device pixels per
-// logical pixel: from 1.5 on its twin NAME@2x.png, made for a ratio of 2, so
-// that it shows at the same size and sharp.
+// Whether a screen of `pixelRatio` device pixels per logical pixel shows the
+// pictures drawn at twice the resolution: from a ratio of 1.5 on.
+constexpr bool TakesDensePictures(qreal pixelRatio) {
+    return pixelRatio >= 1.5;
+}
+
+// The picture file NAME.png for a screen of `pixelRatio`: where the screen
+// takes dense pictures, its twin NAME@2x.png, made for a ratio of 2, so that
+// it shows at the same size and sharp.
 QPixmap ScreenPicture(const QString &picture, qreal pixelRatio);
 
 // ---- Services ----------------------------------------------------------------
