@@ -153,7 +153,8 @@ frmAbout::frmAbout(ProgramVersion version, Registry &registry, SysInfoServices s
                 auto *picture = new QLabel(this);
                 picture->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
                 picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                picture->setPixmap(QPixmap(QString::fromLatin1(kPicture)));
+                picture->setPixmap(
+                    ScreenPicture(QString::fromLatin1(kPicture), screen()->devicePixelRatio()));
                 picture->setFocusPolicy(Qt::NoFocus);
                 widget = picture;
                 break;

@@ -1,8 +1,11 @@
-// One press of "VAI" as the user feels it, on the offscreen platform: the
-// click on `Command1`, the handler's draw and write, and the repaint of the
-// answer slot that received the answer. The main window is built directly,
-// shown maximised as the program shows it, with a question selected by a click.
-// The counter "allocs" is the number of heap allocations per press.
+// One press of "VAI" as the user feels it: the click on `Command1`, the
+// handler's draw and write, the repaint of the answer slot that received the
+// answer and of the button, and, on a real display, the round trip that sees
+// the X server done with the new pixels. The main window is built directly,
+// shown maximised as the program shows it, with a question selected by a
+// click. Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise
+// (bench/run.sh runs it on both, xcb under Xvfb). The counter "allocs" is the
+// number of heap allocations per press.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -47,6 +50,9 @@ void PressVai(benchmark::State &state, int question, const char *slotName) {
     for (auto _ : state) {
         Click(vai);
         slot->repaint();
+        // Delivers what the click left pending (the button's own repaint) and
+        // waits for the display to have taken every request.
+        QGuiApplication::sync();
     }
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(AllocationCount() - before),
                                                   benchmark::Counter::kAvgIterations);

@@ -1,13 +1,9 @@
-// The yardstick for Velistra's start-up figures: the least a Qt Widgets
-// program does to look like Velistra's start. One empty window of the
-// splash's client size (492 x 283 pixels), of the splash's window type, is
-// shown as the first and only window; a key that types a character closes it,
-// and the program ends with its last window, as a key on the splash ends
-// Velistra.
-//
-// With the argument "--text" the window also shows one line of text, the
-// splash's product name in its font: the difference to the empty window is
-// what the font system costs any window that shows text.
+// The yardstick for Velistra's start-up figures: the cheapest Qt Widgets
+// window that shows text. One frameless window of the splash's size (its
+// 492 x 283 client area inside a 2-pixel border) holds one QLabel with the
+// splash's product name in its font, and is shown as the first and only
+// window; a key that types a character closes it, and the program ends with
+// its last window, as a key on the splash ends Velistra.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,7 +17,7 @@ public:
         setAttribute(Qt::WA_DeleteOnClose);
         // Qt leaves splash windows out of the last-window count by default.
         setAttribute(Qt::WA_QuitOnClose);
-        setFixedSize(492, 283);
+        setFixedSize(496, 287);
     }
 
 protected:
@@ -37,14 +33,12 @@ protected:
 int main(int argc, char *argv[]) {
     QApplication application(argc, argv);
     auto *window = new ReferenceWindow;
-    if (argc > 1 && QByteArray(argv[1]) == "--text") {
-        auto *label = new QLabel(QStringLiteral("Velistra"), window);
-        QFont font(QStringLiteral("Arial"));
-        font.setPointSizeF(32.25);
-        font.setBold(true);
-        label->setFont(font);
-        label->move(168, 76);
-    }
+    auto *label = new QLabel(QStringLiteral("Velistra"), window);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(32.25);
+    font.setBold(true);
+    label->setFont(font);
+    label->move(170, 78);
     window->show();
     return QApplication::exec();
 }

@@ -1,22 +1,31 @@
 #!/usr/bin/env bash
-# Builds the bench preset and prints every speed figure of Velistra:
-#   - DrawAnswer per call and one "VAI" press (Google Benchmark, in-process);
-#   - start-up to the splash being mapped and peak resident memory, of the
-#     program, of the reference window and of the reference window with one
-#     line of text (the font system's share), alternating runs on one Xvfb;
-#   - the stripped sizes of both executables;
-#   - whether the catalogue has any start-up code.
+# Builds the bench preset and prints every speed and memory figure of Velistra:
+#   - DrawAnswer per call, and one "VAI" press from the click to the repainted
+#     answer slot, offscreen and on xcb under Xvfb (Google Benchmark);
+#   - start-up as a user sees it: from the spawn of the process to the first
+#     paint of its first window (and to that window's mapping), and the peak
+#     resident memory, of Velistra and of the reference window
+#     (bench/reference_window.cpp: a frameless window of the splash's size
+#     holding one QLabel), in alternating pairs on one Xvfb with a session bus
+#     and no window manager; each figure is the median of the pairs' ratios;
+#   - memory over use: resident memory and heap in use after 10 and 1000
+#     "VAI" presses and after 1 and 100 About windows;
+#   - the stripped sizes of both executables, and whether the catalogue has
+#     any start-up code.
 #
-#   bench/run.sh [RUNS]        RUNS runs of each program (default 20)
+#   bench/run.sh [PAIRS]       PAIRS alternating pairs (default 31, at least 21)
 #
-# VELISTRA_BENCH_DIR chooses the build folder (default build/bench). Nothing
-# here passes or fails on a time; the script fails only when a program does
-# not start, map its window and end on a key press as it should.
+# The first paint is seen by the launch probe through the X Damage extension
+# (see bench/launch_probe.cpp). VELISTRA_BENCH_DIR chooses the build folder
+# (default build/bench). Nothing here passes or fails on a time; the script
+# fails only when a program does not start, paint its window and end on a key
+# press as it should.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tests/xvfb.sh
 
-runs=${1:-20}
+pairs=${1:-31}
+[ "$pairs" -ge 21 ] || { echo "at least 21 pairs" >&2; exit 2; }
 build_dir=${VELISTRA_BENCH_DIR:-build/bench}
 say() { printf '==> %s\n' "$*" >&2; }
 
@@ -32,34 +41,48 @@ for file in "$program" "$reference" "$probe"; do
 done
 
 work=$(mktemp -d)
+dbus_pid=
 cleanup() {
     stop_xvfb
+    [ -n "$dbus_pid" ] && kill "$dbus_pid" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# ---- in-process -------------------------------------------------------------
-echo "## In-process (Google Benchmark, medians of 5 repetitions)"
-for bench in velistra_bench_draw velistra_bench_press; do
-    QT_QPA_PLATFORM=offscreen "$build_dir/bench/$bench" \
-        --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+google_benchmark() {  # google_benchmark NAME: its medians of 5 repetitions
+    "$build_dir/bench/$1" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
         --benchmark_min_time=0.2 2>/dev/null | grep -E '^(Benchmark|BM_.*_median)'
-done
+}
 
-# ---- whole process on Xvfb --------------------------------------------------
-# One X server for every run, with no window manager: both programs meet the
-# same server in the same state.
+# ---- in-process, offscreen ----------------------------------------------------
+echo "## In-process, offscreen platform (Google Benchmark, medians of 5 repetitions)"
+QT_QPA_PLATFORM=offscreen google_benchmark velistra_bench_draw
+QT_QPA_PLATFORM=offscreen google_benchmark velistra_bench_press
+
+# ---- on Xvfb ----------------------------------------------------------------------
+# One X server and one session bus for every run, with no window manager: both
+# programs meet the same server in the same state. The session bus is there
+# as on every desktop (accessibility and the platform theme talk to it).
 start_xvfb "$work" 1280x1024
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
+dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid"
+dbus_pid=$(cat "$work/bus.pid")
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
+export DBUS_SESSION_BUS_ADDRESS
+export QT_QPA_PLATFORM=xcb
 
-# The key waits 100 ms after the mapping, so that the shutdown figure is taken
-# on a settled window.
+echo
+echo "## In-process, xcb platform on Xvfb (Google Benchmark, medians of 5 repetitions)"
+google_benchmark velistra_bench_press
+
+# The key waits 50 ms after the first paint, so that the shutdown is taken on
+# a settled window.
 probe_once() {  # probe_once NAME COMMAND...: appends one line of figures to NAME.runs
     local name=$1 line
     shift
-    if ! line=$("$probe" --key-delay-ms 100 "$@" 2>>"$work/$name.stderr"); then
+    if ! line=$("$probe" --key-delay-ms 50 "$@" 2>>"$work/$name.stderr") ||
+        [[ $line == *painted_us=-1* ]]; then
         echo "$name: $line" >&2
         cat "$work/$name.stderr" >&2
         exit 1
@@ -67,51 +90,73 @@ probe_once() {  # probe_once NAME COMMAND...: appends one line of figures to NAM
     echo "$line" >>"$work/$name.runs"
 }
 
-say "whole-process runs on $DISPLAY: $runs of each, alternating, after one warm-up each"
+say "start-up on $DISPLAY: $pairs alternating pairs, after one warm-up run each"
 probe_once warmup "$program"
 probe_once warmup "$reference"
-probe_once warmup "$reference" --text
-for _ in $(seq "$runs"); do
+for _ in $(seq "$pairs"); do
     probe_once program "$program"
     probe_once reference "$reference"
-    probe_once text "$reference" --text
 done
 
-median() {  # median NAME FIELD
-    sed -n "s/.*\b$2=\([0-9]*\).*/\1/p" "$work/$1.runs" | sort -n |
-        awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+field() {  # field NAME KEY: the KEY values of NAME's runs, one a line, in run order
+    sed -n "s/.*\b$2=\([0-9]*\).*/\1/p" "$work/$1.runs"
 }
-
+median() {  # the median of the numbers on standard input
+    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+pair_ratio() {  # pair_ratio KEY: the median of program/reference over the pairs
+    paste <(field program "$1") <(field reference "$1") | awk '{ printf "%.6f\n", $1 / $2 }' |
+        median | awk '{ printf "%.3f", $1 }'
+}
+ms() { awk -v v="$1" 'BEGIN { printf "%.1f", v / 1000 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
+echo
+echo "## Start-up ($pairs alternating pairs, Xvfb, session bus, no window manager)"
+echo "   reference: a frameless window of the splash's size holding one QLabel"
+echo "   program and reference columns: medians of each program's runs;"
+echo "   ratio: the median of the pairs' ratios"
+row() { printf '%-34s %10s %10s %7s\n' "$@"; }
+row "figure" "velistra" "reference" "ratio"
+row "spawn to first paint (ms)" "$(ms "$(field program painted_us | median)")" \
+    "$(ms "$(field reference painted_us | median)")" "$(pair_ratio painted_us)"
+row "spawn to window mapped (ms)" "$(ms "$(field program mapped_us | median)")" \
+    "$(ms "$(field reference mapped_us | median)")" "$(pair_ratio mapped_us)"
+row "peak resident memory (KiB)" "$(field program maxrss_kib | median)" \
+    "$(field reference maxrss_kib | median)" "$(pair_ratio maxrss_kib)"
+
+# ---- memory over use ------------------------------------------------------------
+say "memory over use"
+"$build_dir/bench/velistra_bench_memory" >"$work/memory" 2>>"$work/memory.stderr" || {
+    cat "$work/memory.stderr" >&2
+    exit 1
+}
+stage() {  # stage NAME KEY
+    sed -n "s/^stage=$1 .*\b$2=\([0-9]*\).*/\1/p" "$work/memory"
+}
+echo
+echo "## Memory over use (main window on xcb, question selected; KiB)"
+row "after" "resident" "heap used" ""
+for name in shown presses_10 presses_1000 about_1 about_100; do
+    row "$name" "$(stage "$name" rss_kib)" "$(stage "$name" heap_kib)" ""
+done
+row "growth, 10 to 1000 presses" \
+    "$(($(stage presses_1000 rss_kib) - $(stage presses_10 rss_kib)))" \
+    "$(($(stage presses_1000 heap_kib) - $(stage presses_10 heap_kib)))" ""
+row "growth, About 1 to 100" \
+    "$(($(stage about_100 rss_kib) - $(stage about_1 rss_kib)))" \
+    "$(($(stage about_100 heap_kib) - $(stage about_1 heap_kib)))" ""
+
+# ---- sizes and the catalogue ----------------------------------------------------------
 stripped_size() {
     strip --strip-all -o "$work/stripped" "$1"
     stat -c %s "$work/stripped"
 }
-
-p_start=$(median program startup_us)
-r_start=$(median reference startup_us)
-p_rss=$(median program maxrss_kib)
-r_rss=$(median reference maxrss_kib)
-t_start=$(median text startup_us)
-t_rss=$(median text maxrss_kib)
 p_size=$(stripped_size "$program")
 r_size=$(stripped_size "$reference")
-
-ms() { awk -v v="$1" 'BEGIN { printf "%.1f", v / 1000 }'; }
-
 echo
-echo "## Whole process (medians of $runs alternating runs each, Xvfb, no window manager)"
-echo "   reference: the empty window; +text: the same window with one line of text"
-row() { printf '%-32s %10s %10s %7s %10s %7s\n' "$@"; }
-row "figure" "velistra" "reference" "ratio" "+text" "ratio"
-row "start-up to window mapped (ms)" "$(ms "$p_start")" "$(ms "$r_start")" \
-    "$(ratio "$p_start" "$r_start")" "$(ms "$t_start")" "$(ratio "$p_start" "$t_start")"
-row "peak resident memory (KiB)" "$p_rss" "$r_rss" "$(ratio "$p_rss" "$r_rss")" \
-    "$t_rss" "$(ratio "$p_rss" "$t_rss")"
-row "stripped executable (bytes)" "$p_size" "$r_size" "$(ratio "$p_size" "$r_size")" "" ""
+row "stripped executable (bytes)" "$p_size" "$r_size" "$(ratio "$p_size" "$r_size")"
 
-# ---- catalogue start-up cost ------------------------------------------------
 # The catalogue is constant data: its object file must have no dynamic
 # initialiser (no .init_array entry, no _GLOBAL__sub_I function), so nothing
 # runs, parses or allocates for it before main.

@@ -7,6 +7,9 @@ Writes
   resources/velistra.ico    main window icon for Windows: 32x32 and 16x16, 16 colours each
   resources/form1.png       the same 32x32 16-colour picture, for the window on Linux
   resources/about.png       the About window's 32x32 16-colour robed figure
+  resources/form1@2x.png, resources/about@2x.png
+                            both pictures drawn at 64x64 in the same 16 colours, for
+                            screens at twice the density
   resources/icons/hicolor/<n>x<n>/apps/<app id>.png and scalable/apps/<app id>.svg
 (or the same names below DIR).  The output is the same, byte for byte, on every run.
 """
@@ -185,9 +188,11 @@ def main():
     big = sixteen_colours(shapes, EMBLEM_COLOURS, design, 32)
     small = sixteen_colours(shapes, EMBLEM_COLOURS, design, 16)
     write_png16(res / "form1.png", 32, *big)
+    write_png16(res / "form1@2x.png", 64, *sixteen_colours(shapes, EMBLEM_COLOURS, design, 64))
     write_ico(res / "velistra.ico", [(32, *big), (16, *small)])
 
-    write_png16(res / "about.png", 32, *sixteen_colours(robed_figure(), FIGURE_COLOURS, (32, 32), 32))
+    for name, size in (("about.png", 32), ("about@2x.png", 64)):
+        write_png16(res / name, size, *sixteen_colours(robed_figure(), FIGURE_COLOURS, (32, 32), size))
 
     name = app_id()
     for size in HICOLOR_SIZES:

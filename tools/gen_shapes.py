@@ -6,6 +6,7 @@ so that every size is drawn sharp from the vectors) and written as SVG.
 Only the Debian python3-pil module is needed.
 """
 
+import collections
 import math
 
 from PIL import Image, ImageDraw
@@ -180,7 +181,8 @@ def quantize(rgb, mask, colours):
     """Reduces the kept pixels to at most `colours` palette entries; returns (indices image, palette list)."""
     kept = [p for p, m in zip(rgb.getdata(), mask.getdata()) if m]
     # Pixels that will be transparent copy a kept colour so that they take no palette entry.
-    filler = max(set(kept), key=kept.count)
+    counts = collections.Counter(kept)
+    filler = max(set(kept), key=counts.__getitem__)
     solid = Image.composite(rgb, Image.new("RGB", rgb.size, filler), mask)
     q = solid.quantize(colors=colours, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE)
     used = q.getpalette()[: 3 * colours]

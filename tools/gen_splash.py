@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Draws the splash picture and writes resources/splash.gif.
+"""Draws the splash picture and writes resources/splash.gif and resources/splash@2x.gif.
 
   /usr/bin/python3 tools/gen_splash.py [--out DIR]
 
@@ -13,6 +13,9 @@ exactly as the splash window expects:
       transparent index 28), then the image at 0,0, no local palette, not
       interlaced; the second image is the first mirrored left to right
   a comment block, an editor's application block ("VELISTRA" "1.0"), trailer
+
+splash@2x.gif is laid out the same way at 308 x 302: the same artwork drawn
+from its shapes at twice the resolution, for high-density screens.
 
 Pillow only draws and reduces the colours; the LZW coding is our own.  The
 output is the same, byte for byte, on every run.
@@ -36,7 +39,7 @@ DISPOSAL = 2  # restore to background
 LOOPS = 1000
 COMMENT = b"Velistra: la fata che porta le risposte. Drawn by tools/gen_splash.py."
 EDITOR_ID, EDITOR_AUTH = b"VELISTRA", b"1.0"
-EDITOR_DATA = b"velistra splash 154x151 2 frames"
+EDITOR_DATA = b"velistra splash %dx%d 2 frames"
 # The splash shows the picture on a light dialog surface; edges are blended onto it.
 GROUND = (240, 240, 240)
 
@@ -208,8 +211,9 @@ def lzw(indices, min_code_size=8):
     return bytes(out)
 
 
-def picture():
-    rgba = gs.render(fairy(), (WIDTH, HEIGHT), (WIDTH, HEIGHT), supersample=6)
+def picture(scale):
+    size = (WIDTH * scale, HEIGHT * scale)
+    rgba = gs.render(fairy(), (WIDTH, HEIGHT), size, supersample=6)
     rgb, mask = gs.matte(rgba, GROUND)
     q, colours = gs.quantize(rgb, mask, 255)
     # Palette entry 28 is the transparent one; the drawn colours fill the other 255.
@@ -218,23 +222,23 @@ def picture():
     return indices, palette
 
 
-def mirrored(indices):
-    rows = [indices[y * WIDTH:(y + 1) * WIDTH] for y in range(HEIGHT)]
+def mirrored(indices, width, height):
+    rows = [indices[y * width:(y + 1) * width] for y in range(height)]
     return [p for row in rows for p in reversed(row)]
 
 
-def gif(frames, palette):
+def gif(frames, palette, width, height):
     out = bytearray(b"GIF89a")
     # global palette present, 8 bits per primary, 256 entries (size field 7)
-    out += struct.pack("<HHBBB", WIDTH, HEIGHT, 0xF7, TRANSPARENT, 0)
+    out += struct.pack("<HHBBB", width, height, 0xF7, TRANSPARENT, 0)
     out += bytes(c for rgb in palette for c in rgb)
     out += b"\x21\xFF\x0BNETSCAPE2.0" + struct.pack("<BBHB", 3, 1, LOOPS, 0)
     for indices in frames:
         out += b"\x21\xF9\x04" + struct.pack("<BHBB", (DISPOSAL << 2) | 1, DELAY, TRANSPARENT, 0)
-        out += b"\x2C" + struct.pack("<HHHHB", 0, 0, WIDTH, HEIGHT, 0)
+        out += b"\x2C" + struct.pack("<HHHHB", 0, 0, width, height, 0)
         out += b"\x08" + sub_blocks(lzw(indices))
     out += b"\x21\xFE" + sub_blocks(COMMENT)
-    out += b"\x21\xFF\x0B" + EDITOR_ID + EDITOR_AUTH + sub_blocks(EDITOR_DATA)
+    out += b"\x21\xFF\x0B" + EDITOR_ID + EDITOR_AUTH + sub_blocks(EDITOR_DATA % (width, height))
     out += b"\x3B"
     return bytes(out)
 
@@ -244,16 +248,18 @@ def main():
     parser.add_argument("--out", type=pathlib.Path, default=ROOT / "resources", help="folder to write into")
     folder = parser.parse_args().out
     folder.mkdir(parents=True, exist_ok=True)
-    out = folder / "splash.gif"
-    indices, palette = picture()
-    assert len(palette) == 256 and len(indices) == WIDTH * HEIGHT
-    data = gif([indices, mirrored(indices)], palette)
-    out.write_bytes(data)
-    # Read the first image back through an independent decoder.
-    with Image.open(out) as check:
-        assert check.size == (WIDTH, HEIGHT) and getattr(check, "n_frames", 1) == 2
-        assert list(check.getdata()) == indices, "LZW round trip failed"
-    print("%s: %d bytes" % (out, len(data)))
+    for scale, name in ((1, "splash.gif"), (2, "splash@2x.gif")):
+        out = folder / name
+        width, height = WIDTH * scale, HEIGHT * scale
+        indices, palette = picture(scale)
+        assert len(palette) == 256 and len(indices) == width * height
+        data = gif([indices, mirrored(indices, width, height)], palette, width, height)
+        out.write_bytes(data)
+        # Read the first image back through an independent decoder.
+        with Image.open(out) as check:
+            assert check.size == (width, height) and getattr(check, "n_frames", 1) == 2
+            assert list(check.getdata()) == indices, "LZW round trip failed"
+        print("%s: %d bytes" % (out, len(data)))
 
 
 if __name__ == "__main__":

@@ -208,7 +208,7 @@ Form1::Form1(RandomSource &random) : m_random(random) {
     Q_UNUSED(slotsAccessible);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ProgramTitle());
-    setWindowIcon(QIcon(QStringLiteral(":/velistra/form1.png")));
+    setWindowIcon(WindowIcon(QStringLiteral(":/velistra/form1.png")));
 
     auto *informazioni = menuBar()->addAction(QStringLiteral("Informazioni"));
     informazioni->setObjectName(QStringLiteral("Informazioni"));

@@ -3,14 +3,15 @@
 #include <qdrawutil.h>
 #include <QApplication>
 #include <QFrame>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <functional>
+#include <utility>
 
+#include "resources/indexed_picture.h"
 #include "ui/form1.h"
 
 namespace velistra {
@@ -33,8 +34,6 @@ constexpr SplashControl kControls[] = {
     {"lblCompany", K::Label, "", {4560, 3270, 2415, 255}, kLeft, LabelSizing::Fixed, {"Arial", 8.25, 400}},
 };
 // clang-format on
-
-constexpr char kPicture[] = ":/velistra/splash.gif";
 
 constexpr char kAccessibleDescription[] =
     "Schermata di avvio di Velistra. Un clic sulla cornice apre la finestra principale; "
@@ -80,10 +79,20 @@ private:
     bool m_pressed = false;
 };
 
-QPixmap SplashPicture() {
-    // The file has two frames; the window shows the first as a still picture.
-    QImageReader reader(QString::fromLatin1(kPicture));
-    return QPixmap::fromImage(reader.read());
+// The splash picture (the first image of the GIF file, as a still) for a
+// screen of `pixelRatio` device pixels per logical pixel: the one drawn at
+// twice the resolution where the screen takes dense pictures. The
+// pixmap keeps the palette form and reads the pixels compiled into the
+// program where they are: painting looks the colours up as it goes.
+QPixmap SplashPicture(qreal pixelRatio) {
+    const bool dense = TakesDensePictures(pixelRatio);
+    const IndexedPicture &picture = dense ? kSplashPicture2x : kSplashPicture;
+    QImage image(picture.Pixels, picture.Width, picture.Height, picture.BytesPerLine,
+                 QImage::Format_Indexed8);
+    image.setColorTable(QList<QRgb>(picture.Palette, picture.Palette + 256));
+    // Set on the image, not the pixmap: a pixmap would copy the pixels first.
+    image.setDevicePixelRatio(dense ? 2.0 : 1.0);
+    return QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
 }
 
 // The fixed dialog border, drawn by the window itself: the window manager
@@ -136,7 +145,7 @@ frmSplash::frmSplash(ProgramVersion version)
             case K::Image: {
                 auto *image = new DisplayLabel(frame);
                 image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                image->setPixmap(SplashPicture());
+                image->setPixmap(SplashPicture(screen()->devicePixelRatio()));
                 widget = image;
                 break;
             }

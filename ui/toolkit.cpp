@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <QProcess>
+#include <algorithm>
+#include <utility>
 
 #include "ui/file_attributes.h"
 #include "ui/program_identity.h"
@@ -114,6 +118,18 @@ void UnloadWindow(QWidget *window) {
     window->close();
 }
 
+int RunProgram() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool open = std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *window) {
+        return window->isVisible() && window->testAttribute(Qt::WA_QuitOnClose);
+    });
+    if (!open) {
+        // Queued, so that whatever the closing left pending runs first.
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
+    return QApplication::exec();
+}
+
 void EndProgram() {
     // hide() sends no close event, so no closing handler runs.
     const QWidgetList windows = QApplication::topLevelWidgets();
@@ -142,6 +158,37 @@ QFont DefaultControlFont() {
     QFont font(QString::fromLatin1(kSansSerifFace));
     font.setPointSizeF(7.5);
     return font;
+}
+
+namespace {
+
+QString DenseTwin(const QString &picture) {
+    QString twin = picture;
+    twin.insert(twin.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+    return twin;
+}
+
+}  // namespace
+
+QIcon WindowIcon(const QString &picture) {
+    const QString twin = DenseTwin(picture);
+    // Qt reads a NAME@2x file as made for a ratio of 2; in an icon it is simply
+    // the 64-pixel size, and the icon picks the size each screen needs.
+    QImage dense(twin);
+    dense.setDevicePixelRatio(1.0);
+    QIcon icon;
+    icon.addPixmap(QPixmap(picture));
+    icon.addPixmap(QPixmap::fromImage(dense));
+    return icon;
+}
+
+QPixmap ScreenPicture(const QString &picture, qreal pixelRatio) {
+    if (!TakesDensePictures(pixelRatio)) {
+        return QPixmap(picture);
+    }
+    QImage dense(DenseTwin(picture));
+    dense.setDevicePixelRatio(2.0);
+    return QPixmap::fromImage(std::move(dense));
 }
 
 void ShowMessage(const QString &text, QWidget *parent) {

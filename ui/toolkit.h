@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QFont>
+#include <QIcon>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -95,6 +97,13 @@ W *ShowWindow(Args &&...args) {
 // has a window in view or in the task bar.
 void UnloadWindow(QWidget *window);
 
+// Runs the event loop until the program ends and returns its exit status. If
+// no window is open any more when it is called, the program ends at once:
+// showing a splash window already handles the input waiting at that moment,
+// so a key typed the moment the splash appears can unload it before the loop
+// runs, and Qt ends the program on its last window closing only inside it.
+int RunProgram();
+
 // Ends the program at once: every window disappears without any closing
 // handler running, and the event loop returns status 0 as soon as the running
 // handler has returned.
@@ -110,6 +119,24 @@ void InstallProgramFonts();
 // The toolkit's default control font ("MS Sans Serif", 7.5 pt), used by every
 // control that stores no font of its own.
 QFont DefaultControlFont();
+
+// ---- Pictures ----------------------------------------------------------------
+
+// A window's icon from its picture file NAME.png and the twin NAME@2x.png drawn
+// at twice the resolution beside it: both sizes on offer, so that title bar,
+// task bar and switcher take sharp pixels at 100 % and at 200 %.
+QIcon WindowIcon(const QString &picture);
+
+// Whether a screen of `pixelRatio` device pixels per logical pixel shows the
+// pictures drawn at twice the resolution: from a ratio of 1.5 on.
+constexpr bool TakesDensePictures(qreal pixelRatio) {
+    return pixelRatio >= 1.5;
+}
+
+// The picture file NAME.png for a screen of `pixelRatio`: where the screen
+// takes dense pictures, its twin NAME@2x.png, made for a ratio of 2, so that
+// it shows at the same size and sharp.
+QPixmap ScreenPicture(const QString &picture, qreal pixelRatio);
 
 // ---- Services ----------------------------------------------------------------
 

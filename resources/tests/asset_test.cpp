@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -397,6 +398,112 @@ TEST(Icons, ScalableIconIsSvg) {
     EXPECT_TRUE(svg.contains("viewBox=\"0 0 256 256\""));
 }
 
+// ---- the twins drawn at twice the resolution for high-density screens
+
+QImage ReadPicture(const QString &name) {
+    return QImage::fromData(ReadSource(name)).convertToFormat(QImage::Format_ARGB32);
+}
+
+class DenseTwin : public ::testing::TestWithParam<std::pair<const char *, const char *>> {};
+
+// The same artwork drawn afresh, not the small picture blown up: reduced to
+// the small size the twin covers the same pixels, yet it holds detail that
+// doubling the small picture's pixels cannot give.
+TEST_P(DenseTwin, IsTheSameArtworkAtTwiceTheResolution) {
+    const QImage small = ReadPicture(QString::fromLatin1(GetParam().first));
+    const QImage dense = ReadPicture(QString::fromLatin1(GetParam().second));
+    ASSERT_FALSE(small.isNull());
+    ASSERT_FALSE(dense.isNull());
+    ASSERT_EQ(dense.size(), small.size() * 2);
+
+    int drawn = 0, agreeing = 0, unlikeDoubled = 0;
+    for (int y = 0; y < small.height(); ++y) {
+        for (int x = 0; x < small.width(); ++x) {
+            const bool smallDrawn = qAlpha(small.pixel(x, y)) != 0;
+            int denseDrawn = 0;
+            for (int dy = 0; dy < 2; ++dy) {
+                for (int dx = 0; dx < 2; ++dx) {
+                    const QRgb pixel = dense.pixel(2 * x + dx, 2 * y + dy);
+                    denseDrawn += qAlpha(pixel) != 0;
+                    unlikeDoubled +=
+                        pixel != small.pixel(x, y) && (qAlpha(pixel) != 0 || smallDrawn);
+                }
+            }
+            drawn += smallDrawn;
+            agreeing += smallDrawn == (denseDrawn >= 2);
+        }
+    }
+    const int pixels = small.width() * small.height();
+    EXPECT_GT(drawn, pixels / 10) << "hardly a picture";
+    EXPECT_GT(agreeing, pixels * 95 / 100) << "not the same outline";
+    EXPECT_GT(unlikeDoubled, drawn / 2) << "no more detail than the small picture doubled";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, DenseTwin,
+                         ::testing::Values(std::pair{"splash.gif", "splash@2x.gif"},
+                                           std::pair{"form1.png", "form1@2x.png"},
+                                           std::pair{"about.png", "about@2x.png"}));
+
+// The icons' twins keep the 16-colour 4-bit form, in the very colours of the
+// small pictures.
+TEST(DenseTwins, IconsUseTheColoursOfTheSmallPictures) {
+    for (const char *name : {"form1", "about"}) {
+        const QString base = QString::fromLatin1(name);
+        const QByteArray png = ReadSource(base + QStringLiteral("@2x.png"));
+        ASSERT_GT(png.size(), 33) << name;
+        EXPECT_EQ(U8(png, 24), 4u) << name << ": bit depth";
+        EXPECT_EQ(U8(png, 25), 3u) << name << ": colour type (palette)";
+        const QImage small = ReadPicture(base + QStringLiteral(".png"));
+        const QImage dense = ReadPicture(base + QStringLiteral("@2x.png"));
+        QSet<QRgb> colours;
+        for (int y = 0; y < small.height(); ++y) {
+            for (int x = 0; x < small.width(); ++x) {
+                colours.insert(small.pixel(x, y));
+            }
+        }
+        for (int y = 0; y < dense.height(); ++y) {
+            for (int x = 0; x < dense.width(); ++x) {
+                const QRgb pixel = dense.pixel(x, y);
+                ASSERT_TRUE(qAlpha(pixel) == 0 || colours.contains(pixel))
+                    << name << ": a colour the small picture lacks at " << x << "," << y;
+            }
+        }
+    }
+}
+
+// The splash's twin is laid out as the splash picture: two images of the full
+// size with their control blocks, the second the first mirrored.
+TEST(DenseTwins, SplashTwinHasTheSplashPicturesLayout) {
+    const GifLayout layout = ParseGif(ReadSource(QStringLiteral("splash@2x.gif")));
+    ASSERT_TRUE(layout.ok) << layout.error;
+    EXPECT_EQ(layout.width, 2u * kSplashWidth);
+    EXPECT_EQ(layout.height, 2u * kSplashHeight);
+    EXPECT_EQ(layout.screenFlags & 0x87, 0x87u) << "no global palette of 256 colours";
+
+    const std::string path = (kSourceDir + QStringLiteral("/splash@2x.gif")).toStdString();
+    int error = 0;
+    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpenFileName(path.c_str(), &error));
+    ASSERT_TRUE(gif) << GifErrorString(error);
+    ASSERT_EQ(DGifSlurp(gif.get()), GIF_OK) << GifErrorString(gif->Error);
+    ASSERT_EQ(gif->ImageCount, 2);
+    const int width = 2 * kSplashWidth, height = 2 * kSplashHeight;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(gif->SavedImages[i].ImageDesc.Width, width);
+        ASSERT_EQ(gif->SavedImages[i].ImageDesc.Height, height);
+        GraphicsControlBlock control;
+        ASSERT_EQ(DGifSavedExtensionToGCB(gif.get(), i, &control), GIF_OK);
+        EXPECT_EQ(control.TransparentColor, kTransparentIndex);
+    }
+    const GifByteType *first = gif->SavedImages[0].RasterBits;
+    const GifByteType *second = gif->SavedImages[1].RasterBits;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            ASSERT_EQ(second[y * width + (width - 1 - x)], first[y * width + x])
+                << "at " << x << "," << y;
+        }
+    }
+}
+
 // ---- the pictures as built into the program
 
 class BuiltInResource : public ::testing::TestWithParam<const char *> {};
@@ -410,5 +517,8 @@ TEST_P(BuiltInResource, IsRegisteredWithoutInitCallAndMatchesTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, BuiltInResource,
                          ::testing::Values("form1.png", "splash.gif", "about.png"));
+
+INSTANTIATE_TEST_SUITE_P(DenseTwins, BuiltInResource,
+                         ::testing::Values("form1@2x.png", "about@2x.png"));
 
 }  // namespace

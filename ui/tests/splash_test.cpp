@@ -114,7 +114,7 @@ private slots:
         frmSplash splash;
         auto *image = qobject_cast<QLabel *>(Control(&splash, "Image1"));
         QVERIFY(image);
-        QCOMPARE(image->pixmap().size(), QSize(154, 151));
+        QCOMPARE(image->pixmap().deviceIndependentSize(), QSizeF(154, 151));
         QVERIFY(!image->autoFillBackground());
         QVERIFY(image->pixmap().hasAlphaChannel());
     }

@@ -260,6 +260,38 @@ private slots:
         QCOMPARE(test::CountVisibleWindows(), 0);
     }
 
+    // Showing a splash window already handles the input waiting at that
+    // moment, so a key can unload it before the event loop runs: the program
+    // then ends at once instead of running on with no window (a fault here
+    // hangs until Qt Test's watchdog fails the test).
+    void programEndsAtOnceWhenItsLastWindowClosedBeforeTheLoop() {
+        UnloadWindow(ShowWindow<SplashProbeWindow>());
+        QCOMPARE(RunProgram(), 0);
+        QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+        QCOMPARE(test::CountVisibleWindows(), 0);
+    }
+
+    void programRunsOnWhileAWindowShownBeforeTheLoopIsOpen() {
+        ShowWindow<ProbeWindow>();
+        bool secondTurnRan = false;
+        // Two turns of the loop: an early end would come between them.
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [&] {
+                        secondTurnRan = OpenWindow<ProbeWindow>() != nullptr;
+                        UnloadWindow(OpenWindow<ProbeWindow>());
+                    },
+                    Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+        QCOMPARE(RunProgram(), 0);
+        QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+        QVERIFY(secondTurnRan);
+    }
+
     void endProgramHidesEveryWindowWithoutClosingHandlers() {
         auto *probe = ShowWindow<ProbeWindow>();
         auto *other = ShowWindow<OtherProbeWindow>();

@@ -1,0 +1,25 @@
+// Pictures that the program carries compiled in as pixels, made at build time
+// from the GIF files in resources/ by tools/embed_picture.py: the splash
+// picture at its own size and at twice the resolution for high-density
+// screens. A window makes its QImage straight from them, without Qt's image
+// plug-ins or a decoder.
+#pragma once
+
+#include <cstdint>
+
+namespace velistra {
+
+struct IndexedPicture {
+    int Width;
+    int Height;
+    int BytesPerLine;              // each row padded to a multiple of four bytes
+    const std::uint32_t *Palette;  // 256 colours, 0xAARRGGBB; transparent is 0
+    const std::uint8_t *Pixels;    // one palette index per pixel, row after row
+};
+
+// The first image of splash.gif, 154 x 151 pixels.
+extern const IndexedPicture kSplashPicture;
+// The first image of splash@2x.gif: the same artwork drawn at 308 x 302.
+extern const IndexedPicture kSplashPicture2x;
+
+}  // namespace velistra
