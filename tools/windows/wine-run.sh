@@ -15,8 +15,9 @@
 set -euo pipefail
 
 export WINEDEBUG=${WINEDEBUG:--all}
-# Nothing here needs Mono or Gecko; do not offer to install them.
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# Nothing here needs Mono or Gecko: do not offer to install them. Nor may
+# Wine turn Start menu entries into menu entries of this machine's desktop.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
 
 init_prefix() {
     WINEPREFIX=$1 wineboot -i >/dev/null 2>&1
