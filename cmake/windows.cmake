@@ -51,7 +51,8 @@ function(velistra_add_gtest target)
 endfunction()
 
 # Window tests draw on Qt's offscreen platform. A static Qt links its default
-# platform plug-in only (windows), so a test program asks for that one too.
+# platform plug-in only (windows), so a test program asks for that one too;
+# on Windows it also gets the fonts the Linux tests draw with.
 function(velistra_use_offscreen_platform target)
     if(TARGET Qt6::QOffscreenIntegrationPlugin)
         get_target_property(gui_type Qt6::Gui TYPE)
@@ -59,4 +60,33 @@ function(velistra_use_offscreen_platform target)
             qt_import_plugins(${target} INCLUDE Qt6::QOffscreenIntegrationPlugin)
         endif()
     endif()
+    if(CMAKE_CROSSCOMPILING AND WIN32)
+        velistra_test_font_dir(font_dir)
+        target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/ui/tests/offscreen_fonts_win32.cpp)
+        target_compile_definitions(${target} PRIVATE VELISTRA_TEST_FONT_DIR="${font_dir}")
+    endif()
+endfunction()
+
+# One folder with links to the machine's test fonts, which Wine reads as they
+# are (its drive Z: is the machine's root).
+function(velistra_test_font_dir out)
+    set(dir ${PROJECT_BINARY_DIR}/test-fonts)
+    if(NOT EXISTS ${dir})
+        file(GLOB fonts
+            /usr/share/fonts/truetype/liberation/LiberationSans-*.ttf
+            /usr/share/fonts/truetype/liberation/LiberationSerif-*.ttf
+            /usr/share/fonts/opentype/urw-base35/NimbusSans-*.otf
+            /usr/share/fonts/opentype/urw-base35/P052-*.otf
+            /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf)
+        if(NOT fonts)
+            message(FATAL_ERROR "no test fonts: install fonts-liberation, fonts-urw-base35 and "
+                "fonts-dejavu-core (tools/debian-packages.txt)")
+        endif()
+        file(MAKE_DIRECTORY ${dir})
+        foreach(font IN LISTS fonts)
+            get_filename_component(name ${font} NAME)
+            file(CREATE_LINK ${font} ${dir}/${name} SYMBOLIC)
+        endforeach()
+    endif()
+    set(${out} "Z:${dir}" PARENT_SCOPE)
 endfunction()

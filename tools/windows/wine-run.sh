@@ -65,6 +65,26 @@ else
     init_prefix "$prefix"
 fi
 
+# Qt on Windows sends its messages (and Qt Test its results) to the debugger
+# when the program has no console window of its own, as under Wine.
+export QT_FORCE_STDERR_LOGGING=${QT_FORCE_STDERR_LOGGING:-1}
+# Wine hands a program none of the QT_* variables of its caller (Qt's own
+# settings of the Linux side must not reach a Windows Qt). Those given here
+# are meant for the program: they go into the prefix's user environment.
+qt_variables=$(compgen -e | grep '^QT_' || true)
+if [ -n "$qt_variables" ]; then
+    entries=$(for name in $qt_variables; do
+        value=${!name//\\/\\\\}
+        printf '"%s"="%s"\n' "$name" "${value//\"/\\\"}"
+    done)
+    ENTRIES=$entries awk '
+        { print }
+        /^\[Environment\] / { section = 1; next }
+        section && /^#time=/ { print ENVIRON["ENTRIES"]; section = 0 }
+    ' "$prefix/user.reg" >"$prefix/user.reg.new"
+    mv "$prefix/user.reg.new" "$prefix/user.reg"
+fi
+
 export WINEPREFIX=$prefix
 # In the background and waited for, so that a test timeout's signal ends the
 # program and its prefix at once (the EXIT trap stops the prefix's server).
