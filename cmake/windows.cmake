@@ -9,6 +9,12 @@ if(MINGW)
     add_link_options(-static $<$<CONFIG:Release,MinSizeRel>:-s>)
 endif()
 
+if(CMAKE_CROSSCOMPILING AND WIN32 AND NOT VELISTRA_WINDOWS_QT_DIR AND NOT Qt6_DIR
+   AND (NOT DEFINED VELISTRA_BUILD_GUI OR VELISTRA_BUILD_GUI))
+    message(FATAL_ERROR "no Qt for Windows: tools/windows/build-qt.sh builds it (./build.sh "
+        "windows does all), or give its prefix as -DVELISTRA_WINDOWS_QT_DIR=...")
+endif()
+
 if(CMAKE_CROSSCOMPILING AND BUILD_TESTING)
     # Every test program runs under Wine, in a fresh prefix of its own and
     # without a display (the window tests draw on Qt's offscreen platform).
