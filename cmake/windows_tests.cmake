@@ -18,6 +18,15 @@ add_test(NAME windows.wine_template
 set_tests_properties(windows.wine_template PROPERTIES
     LABELS windows FIXTURES_SETUP windows.wine_template TIMEOUT 300)
 
+# The program file itself: a stripped GUI program that needs only Windows.
+find_program(VELISTRA_MINGW_OBJDUMP x86_64-w64-mingw32-objdump)
+if(VELISTRA_MINGW_OBJDUMP)
+    add_test(NAME windows.program_is_self_contained
+        COMMAND ${CMAKE_COMMAND} -DPROGRAM=${VELISTRA_WINDOWS_BUILD_DIR}/${VELISTRA_TITLE}.exe
+            -DOBJDUMP=${VELISTRA_MINGW_OBJDUMP} -P ${CMAKE_CURRENT_LIST_DIR}/windows_program_check.cmake)
+    set_tests_properties(windows.program_is_self_contained PROPERTIES LABELS windows)
+endif()
+
 set(velistra_windows_tests_script "${PROJECT_BINARY_DIR}/windows/windows_tests.ctest.cmake")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/windows_tests.ctest.cmake.in
     ${velistra_windows_tests_script} @ONLY)
