@@ -143,15 +143,17 @@ write_sources() {
     done
     for file in /etc/apt/sources.list.d/*.sources; do
         [ -f "$file" ] || continue
-        # Every stanza whose types include deb, as the same stanza of type deb-src.
+        # Every enabled stanza whose types include deb, as the same stanza of
+        # type deb-src.
         awk '
             function flush() {
-                if (stanza != "" && has_deb) printf "Types: deb-src\n%s\n", stanza
-                stanza = ""; has_deb = 0
+                if (stanza != "" && has_deb && !disabled) printf "Types: deb-src\n%s\n", stanza
+                stanza = ""; has_deb = 0; disabled = 0
             }
             /^[[:space:]]*$/ { flush(); next }
             /^#/ { next }
             /^Types:/ { if ($0 ~ /[[:space:]]deb([[:space:]]|$)/) has_deb = 1; next }
+            /^Enabled:[[:space:]]*[Nn]o/ { disabled = 1 }
             { stanza = stanza $0 "\n" }
             END { flush() }
         ' "$file" >"$apt_dir/sources.list.d/$(basename "$file")"
