@@ -6,7 +6,6 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
-#include <QProcess>
 #include <algorithm>
 #include <utility>
 
@@ -198,10 +197,6 @@ void ShowMessage(const QString &text, QWidget *parent) {
         new QMessageBox(QMessageBox::NoIcon, ProgramTitle(), text, QMessageBox::Ok, parent);
     box->exec();
     delete box.data();
-}
-
-bool LaunchProgram(const QString &path) {
-    return QProcess::startDetached(path, {});
 }
 
 bool FileExists(const QString &path) {
