@@ -65,18 +65,6 @@ bool Unloaded(const QPointer<frmAbout> &about) {
     return about.isNull() && OpenWindow<frmAbout>() == nullptr;
 }
 
-// Counts close events that reach a window (its closing handler would run).
-class CloseCounter final : public QObject {
-public:
-    int closes = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override {
-        closes += event->type() == QEvent::Close ? 1 : 0;
-        return false;
-    }
-};
-
 // What a control's picture shows where its text stands.
 test::PaintedText PaintedTextOf(QWidget *control) {
     const QRect area = qobject_cast<QPushButton *>(control) ? control->rect().adjusted(5, 5, -5, -5)
@@ -739,7 +727,7 @@ void AboutWindowTest::ctrlQEndsTheProgramFromHere() {
     form1->findChild<QAction *>(QStringLiteral("Informazioni"))->trigger();
     QPointer<frmAbout> about = OpenWindow<frmAbout>();
     QVERIFY(QTest::qWaitForWindowActive(about));
-    CloseCounter counter;
+    test::CloseCounter counter;
     form1->installEventFilter(&counter);
     about->installEventFilter(&counter);
     const int status = RunProgram(

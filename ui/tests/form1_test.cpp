@@ -106,18 +106,6 @@ QRect TextArea(QWidget *control) {
     return control->rect();
 }
 
-// Counts close events that reach a window (its closing handler would run).
-class CloseCounter final : public QObject {
-public:
-    int closes = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override {
-        closes += event->type() == QEvent::Close ? 1 : 0;
-        return false;
-    }
-};
-
 }  // namespace
 
 class Form1Test : public QObject {
@@ -617,7 +605,7 @@ private slots:
         ChooseInformazioni(form);
         QWidget *other = VisibleWindow(QStringLiteral("frmAbout"));
         QVERIFY(other);
-        CloseCounter counter;
+        test::CloseCounter counter;
         form->installEventFilter(&counter);
         other->installEventFilter(&counter);
 
@@ -828,7 +816,7 @@ private slots:
             QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         };
         if (expected == "end") {
-            CloseCounter counter;
+            test::CloseCounter counter;
             form->installEventFilter(&counter);
             QCOMPARE(test::RunProgramLoop(form, press), 0);
             QVERIFY(!form->isVisible());
@@ -884,7 +872,7 @@ private slots:
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form));
         form->findChild<QWidget *>(focus)->setFocus(Qt::TabFocusReason);
-        CloseCounter counter;
+        test::CloseCounter counter;
         form->installEventFilter(&counter);
         about->installEventFilter(&counter);
 

@@ -56,4 +56,16 @@ inline int CountVisibleWindows() {
     return count;
 }
 
+// Counts close events that reach a window (its closing handler would run).
+class CloseCounter final : public QObject {
+public:
+    int closes = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        closes += event->type() == QEvent::Close ? 1 : 0;
+        return false;
+    }
+};
+
 }  // namespace velistra::test
