@@ -9,7 +9,7 @@
 #
 #   bench/windows_startup.sh [PAIRS]     PAIRS pairs of runs (default 15, at least 11)
 #
-# VELISTRA_WINDOWS_DIR names the Windows tree (default build/windows, made by
+# VELISTRA_WINDOWS_BUILD_DIR names the Windows tree (default build/windows, made by
 # ./build.sh windows); VELISTRA_PROBE the start-up probe (default the one of
 # the default tree, build/default/tests/robust/velistra_launch_probe). Nothing
 # here passes or fails on a time; the script fails only when a program does
@@ -19,7 +19,7 @@ cd "$(dirname "$0")/.."
 . tests/xvfb.sh
 
 pairs=${1:-15}
-windows_dir=${VELISTRA_WINDOWS_DIR:-build/windows}
+windows_dir=${VELISTRA_WINDOWS_BUILD_DIR:-build/windows}
 probe=${VELISTRA_PROBE:-build/default/tests/robust/velistra_launch_probe}
 program=$windows_dir/Velistra.exe
 reference=$windows_dir/tests/windows/velistra_reference_window.exe
@@ -33,7 +33,7 @@ done
 wine=$(command -v wine) || { echo "wine is not installed" >&2; exit 1; }
 
 work=$(mktemp -d)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 cleanup() {
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true

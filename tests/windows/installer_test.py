@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""The Windows installer and zip, from $VELISTRA_WINDOWS_DIR, in a fresh Wine prefix.
+"""The Windows installer and zip, from $VELISTRA_WINDOWS_BUILD_DIR, in a fresh Wine prefix.
 
   installer_test.py VERSION
 

@@ -4,7 +4,7 @@
   same_output_test.py LINUX_DRAW_DUMP LINUX_CATALOGUE_DUMP
 
 Runs the Linux build's dump programs and the Windows build's (from
-$VELISTRA_WINDOWS_DIR, under Wine in a fresh prefix) and compares their output
+$VELISTRA_WINDOWS_BUILD_DIR, under Wine in a fresh prefix) and compares their output
 byte for byte: every question caption, all 441 answer texts, the generator's
 first values and the answers of a long series of presses, and the catalogue's
 distinct texts.  The Windows C library writes "\\r\\n" for each "\\n" on its

@@ -3,7 +3,7 @@
 
   velistra_wine_e2e.py SCENARIO       run one scenario, exit 0 when it holds
 
-The program is the Windows build's Velistra.exe (the folder in $VELISTRA_WINDOWS_DIR).
+The program is the Windows build's Velistra.exe (the folder in $VELISTRA_WINDOWS_BUILD_DIR).
 Every scenario makes its own Wine prefix and its own X session, and drives the
 program like a user, through xdotool; it checks window properties, pixels of
 screenshots and the exit status that wine hands back.
@@ -58,6 +58,14 @@ LOCATION2 = r"SOFTWARE\Microsoft\Shared Tools Location"
 
 
 # ---- the screen
+
+class WineXSession(XSession):
+    def click(self, x, y, button=1):
+        # xdotool's "mousemove --sync" waits for the pointer to move, some 15 s when it is
+        # already there (a second click on the same button): step aside first.
+        self.run("xdotool", "mousemove", str(x + 1), str(y))
+        super().click(x, y, button)
+
 
 def settled(session, first=None):
     """A screenshot once two in a row are the same: Wine has finished repainting."""
@@ -303,14 +311,24 @@ class About:
         self.session.click(self.main.x + 40, (self.main.y + self.form.origin[1]) // 2)
 
     def open(self):
+        """Opens the About window; its client area on the screen (the id is the window's)."""
         self.choose_informazioni()
         about = wait_for(lambda: (self.program.titled(ABOUT_CAPTION) or [None])[0], 'a window "%s"' % ABOUT_CAPTION)
-        about = wait_for(lambda: (lambda g: g if g and (g.width, g.height) == (ABOUT_CLIENT.width,
-                                                                             ABOUT_CLIENT.height) else None)(
-            self.session.geometry(about.id)), "the About window at its size")
         activate(self.session, about)
         settled(self.session)
-        return about
+        return self.client_area(about)
+
+    def client_area(self, about):
+        """Wine draws this window's own frame and caption: the client area lies inside the X window,
+        with borders of one width on the left, the right and at the bottom, and the caption on top."""
+        window = self.session.geometry(about.id)
+        border = (window.width - ABOUT_CLIENT.width) // 2
+        top = window.height - ABOUT_CLIENT.height - border
+        check(0 <= border <= 8 and window.width == ABOUT_CLIENT.width + 2 * border,
+              "the About window is %dx%d: no %dx%d client area in a frame" % (window.width, window.height,
+                                                                             ABOUT_CLIENT.width, ABOUT_CLIENT.height))
+        check(top - border >= 12, "the About window has no title bar: %r" % window)
+        return Window(about.id, window.x + border, window.y + top, ABOUT_CLIENT.width, ABOUT_CLIENT.height)
 
     def click_in(self, about, rect):
         x, y = rect.centre()
@@ -319,14 +337,35 @@ class About:
     def gone(self, about):
         return self.session.geometry(about.id) is None
 
-    def message_box(self, known):
+    def message_box(self, known, after="System Info..."):
         """The message box: a new window of the program bearing its title."""
         def shown():
             for window in self.program.windows():
                 if window.id not in known and self.session.wm_name(window.id) == TITLE:
                     return window
             return None
-        return wait_for(shown, "the message box")
+        return wait_for(shown, "the message box after %s (markers: %s)" % (after, self.run.prefix.markers()))
+
+    def message_box_or_run(self, known, planted):
+        """After "System Info..." on a hostile value: (the message box or None, what ran of the planted programs).
+
+        The launch, if there was one, has returned before the box comes up, so a planted
+        program that was started is then either running or has left its marker."""
+        prefix = self.run.prefix
+
+        def ran():
+            return prefix.markers() + prefix.running_programs(planted)
+
+        def outcome():
+            for window in self.program.windows():
+                if window.id not in known and self.session.wm_name(window.id) == TITLE:
+                    return window, ran()
+            # No box, but something ran: once it has ended, the box had its time to come.
+            found = ran()
+            if found and not prefix.running_programs(planted):
+                return None, found
+            return None
+        return wait_for(outcome, "the message box, or a planted program to run")
 
     def dismiss(self, box, about):
         activate(self.session, box)
@@ -351,6 +390,10 @@ def scenario_about(run):
         check(result.returncode != 0, "a fresh prefix has %s\\%s registered" % (key, name))
 
     about = about_window.open()
+    kinds = session.atoms(about.id, "_NET_WM_WINDOW_TYPE")
+    states = session.atoms(about.id, "_NET_WM_STATE")
+    check("_NET_WM_WINDOW_TYPE_UTILITY" in kinds or "_NET_WM_STATE_SKIP_TASKBAR" in states,
+          "the About window would get a task-bar entry: type %s, state %s" % (kinds, states))
     check((about.x, about.y) == (ABOUT_CLIENT.x, ABOUT_CLIENT.y),
           "the About window's client area is at %d, %d, expected %d, %d" % (about.x, about.y, ABOUT_CLIENT.x,
                                                                            ABOUT_CLIENT.y))
@@ -413,7 +456,7 @@ class Plants:
             r"C:\Tools\MSINFO32.EXE",          # a folder rooted on the current drive, "\Tools"
             r"C:\work\MSINFO32.EXE",           # "." at location 2: the current folder
             r"C:\work\Tools\MSINFO32.EXE",     # a relative folder "Tools"
-            r"C:\work\261\MSINFO32.EXE",       # a REG_DWORD 261 read as a folder
+            r"C:\work\262\MSINFO32.EXE",       # a REG_DWORD 262 read as a folder at location 2
             r"C:\work\261",                    # ... or as a program at location 1
             r"C:\work\261.exe",
             r"C:\work\planted.exe",            # a relative program name at location 1
@@ -458,7 +501,7 @@ def hostile_cases(plants):
         ("location 2: the current folder", None, RegValue.text(".")),
         ("location 2: a relative folder", None, RegValue.text("Tools")),
         ("location 2: a relative folder, no terminating NUL", None, RegValue.text("Tools", False)),
-        ("location 2: a REG_DWORD 261", None, RegValue.dword(261)),
+        ("location 2: a REG_DWORD 262", None, RegValue.dword(262)),
         ("location 2: expandable text naming the folder", None, RegValue.text(folder, type_code=2)),
         ("location 2: REG_BINARY naming the folder", None, RegValue.binary(folder.encode("ascii"))),
         ("location 2: a stray quote", None, RegValue.text('C:\\Program Files\\x" C:\\Velistra Info')),
@@ -507,20 +550,26 @@ def scenario_sysinfo(run):
     about = about_window.open()
     known = {main.id, about.id}
 
+    # Every case is tried, so that a failure lists all the values that went wrong.
+    faults = []
     for what, location1, location2 in hostile_cases(plants):
         set_locations(prefix, location1, location2)
         check_stored(run, probe, LOCATION1, "PATH", location1)
         check_stored(run, probe, LOCATION2, "MSINFO", location2)
         about_window.system_info(about)
-        box = about_window.message_box(known)
-        # The launch, if there was one, has returned before the box came up: a planted
-        # program that was started is now either running or has left its marker.
-        running = prefix.running_programs(plants.names() | {"msinfo32"})
-        check(not prefix.markers() and not running, "%s: a planted program ran: markers %s, running %s"
-              % (what, prefix.markers(), running))
+        box, ran = about_window.message_box_or_run(known, plants.names())
+        if ran:
+            faults.append("%s: a planted program ran (%s)" % (what, ", ".join(ran)))
+        if not box:
+            faults.append("%s: no message box" % what)
+            wait_for(lambda: not prefix.running_programs(plants.names()), "the planted program to end")
+            prefix.remove_markers()
+            continue
         about_window.dismiss(box, about)
         check(sorted(w.id for w in program.windows()) == sorted(known),
               "%s: windows besides the main and About windows are open: %s" % (what, program.windows()))
+        prefix.remove_markers()
+    check(not faults, "hostile registry values went wrong:\n  " + "\n  ".join(faults))
 
     # Location 1 names the tool, in a folder with a blank: exactly that program, with no arguments.
     set_locations(prefix, RegValue.text(plants.location1_tool), RegValue.text(plants.location2_folder))
@@ -572,7 +621,7 @@ SCENARIOS = {
 def run_scenario(name):
     try:
         windows_build("Velistra.exe")  # before any prefix is made: a missing build fails at once
-        with XSession() as session:
+        with WineXSession() as session:
             with WinePrefix(display=session.display) as prefix:
                 prefix.apply_to_environment()
                 try:

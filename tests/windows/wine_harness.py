@@ -24,7 +24,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 from x_session import PATIENCE, Failure, wait_for  # noqa: E402
 
 # The folder of the Windows build, and what it must hold.
-WINDOWS_DIR_VARIABLE = "VELISTRA_WINDOWS_DIR"
+WINDOWS_DIR_VARIABLE = "VELISTRA_WINDOWS_BUILD_DIR"
 
 
 def windows_build(*parts):
@@ -101,8 +101,9 @@ class WinePrefix:
             env.pop(key, None)
         env["WINEPREFIX"] = self.path
         env["WINEDEBUG"] = "-all"
-        # Nothing here needs .NET or a browser engine: no offer to install them.
-        env["WINEDLLOVERRIDES"] = "mscoree,mshtml="
+        # Nothing here needs .NET or a browser engine: no offer to install them. No menu
+        # builder either, or a Start-menu entry would become a desktop entry of the host's.
+        env["WINEDLLOVERRIDES"] = "mscoree,mshtml=;winemenubuilder.exe=d"
         if self.display:
             env["DISPLAY"] = self.display
         else:
@@ -236,7 +237,7 @@ class WinePrefix:
         out = result.stdout.decode(errors="replace").strip()
         if result.returncode != 0:
             raise Failure("registry probe failed (%d): %s" % (result.returncode, out))
-        match = re.fullmatch(r"type (\d+) size (\d+) data ([0-9a-f]*)", out)
+        match = re.fullmatch(r"type (\d+) size (\d+) data ?([0-9a-f]*)", out)
         if match:
             return int(match.group(1)), bytes.fromhex(match.group(3))
         if out.startswith("error"):
