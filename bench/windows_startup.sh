@@ -22,7 +22,7 @@ pairs=${1:-15}
 windows_dir=${VELISTRA_WINDOWS_BUILD_DIR:-build/windows}
 probe=${VELISTRA_PROBE:-build/default/tests/robust/velistra_launch_probe}
 program=$windows_dir/Velistra.exe
-reference=$windows_dir/tests/windows/velistra_reference_window.exe
+reference=$windows_dir/velistra_reference_window.exe
 say() { printf '==> %s\n' "$*" >&2; }
 
 [ "$pairs" -ge 11 ] || { echo "at least 11 pairs, for a steady median" >&2; exit 2; }

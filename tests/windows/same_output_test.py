@@ -57,8 +57,8 @@ def compare(what, linux, windows, expected_lines):
 def main():
     linux_draws, linux_catalogue = sys.argv[1:3]
     try:
-        windows_draws = windows_build("tests", "windows", "velistra_draw_dump.exe")
-        windows_catalogue = windows_build("engine", "tests", "catalogue_dump.exe")
+        windows_draws = windows_build("velistra_draw_dump.exe")
+        windows_catalogue = windows_build("catalogue_dump.exe")
         with WinePrefix() as prefix:
             draws = linux_output(linux_draws)
             # 21 captions, 441 answers, 2000 generator values and 2000 presses.

@@ -536,8 +536,8 @@ def check_stored(run, probe, key, name, value):
 
 def scenario_sysinfo(run):
     session, prefix = run.session, run.prefix
-    probe = windows_build("tests", "windows", "velistra_registry_probe.exe")
-    plants = Plants(prefix, windows_build("tests", "windows", "velistra_marker_tool.exe"))
+    probe = windows_build("velistra_registry_probe.exe")
+    plants = Plants(prefix, windows_build("velistra_marker_tool.exe"))
     check(prefix.markers() == [], "markers before anything ran: %s" % prefix.markers())
 
     # A planted program that does run is seen: its marker turns up.

@@ -27,17 +27,15 @@ from x_session import PATIENCE, Failure, wait_for  # noqa: E402
 WINDOWS_DIR_VARIABLE = "VELISTRA_WINDOWS_BUILD_DIR"
 
 
-def windows_build(*parts):
-    """A file of the Windows build; a clear failure when the build has not made it."""
+def windows_build(name):
+    """A file of the Windows build (which gathers its programs at its top); a clear failure when it is missing."""
     folder = os.environ.get(WINDOWS_DIR_VARIABLE)
     if not folder:
         raise Failure("%s is not set: it names the Windows build folder (build/windows)" % WINDOWS_DIR_VARIABLE)
-    path = os.path.join(folder, *parts)
-    # A tree that gathers its programs in one folder has them at its top.
-    for candidate in (path, os.path.join(folder, parts[-1])):
-        if os.path.isfile(candidate):
-            return candidate
-    raise Failure("%s is missing: build the Windows program first with ./build.sh windows" % path)
+    path = os.path.join(folder, name)
+    if not os.path.isfile(path):
+        raise Failure("%s is missing: build the Windows program first with ./build.sh windows" % path)
+    return path
 
 
 def _need(tool):
