@@ -58,7 +58,7 @@ def main():
     linux_draws, linux_catalogue = sys.argv[1:3]
     try:
         windows_draws = windows_build("velistra_draw_dump.exe")
-        windows_catalogue = windows_build("catalogue_dump.exe")
+        windows_catalogue = windows_build("catalogue_dump.exe", "engine/tests/catalogue_dump.exe")
         with WinePrefix() as prefix:
             draws = linux_output(linux_draws)
             # 21 captions, 441 answers, 2000 generator values and 2000 presses.

@@ -27,15 +27,18 @@ from x_session import PATIENCE, Failure, wait_for  # noqa: E402
 WINDOWS_DIR_VARIABLE = "VELISTRA_WINDOWS_BUILD_DIR"
 
 
-def windows_build(name):
-    """A file of the Windows build (which gathers its programs at its top); a clear failure when it is missing."""
+def windows_build(name, *elsewhere):
+    """A file of the Windows build, at its top or at one of the other places given (relative, with "/");
+    a clear failure when the build has not made it."""
     folder = os.environ.get(WINDOWS_DIR_VARIABLE)
     if not folder:
         raise Failure("%s is not set: it names the Windows build folder (build/windows)" % WINDOWS_DIR_VARIABLE)
-    path = os.path.join(folder, name)
-    if not os.path.isfile(path):
-        raise Failure("%s is missing: build the Windows program first with ./build.sh windows" % path)
-    return path
+    for relative in (name,) + elsewhere:
+        path = os.path.join(folder, *relative.split("/"))
+        if os.path.isfile(path):
+            return path
+    raise Failure("%s is missing: build the Windows program first with ./build.sh windows"
+                  % os.path.join(folder, name))
 
 
 def _need(tool):
