@@ -3,7 +3,9 @@
 
   installer_test.py VERSION
 
-A silent install (/S) puts Velistra.exe, the very program of the build, into
+A silent install (/S) puts Velistra.exe, the program of the build (packaging
+strips it again, which stamps its header anew: time and checksum aside, the
+same bytes), into
 C:\\Program Files\\Velistra\\ with the licences, adds a Start-menu shortcut named
 Velistra that starts it, and registers the program in the list of installed
 programs (name, version, publisher, icon, uninstaller); the silent uninstall
@@ -14,6 +16,7 @@ flat, with no Unix folders.
 import glob
 import os
 import re
+import struct
 import sys
 import zipfile
 
@@ -44,6 +47,21 @@ def one_file(pattern):
 def read(path):
     with open(path, "rb") as f:
         return f.read()
+
+
+def without_stamps(program):
+    """A PE program without its link time and checksum, which stripping it again writes anew."""
+    check(program[:2] == b"MZ" and len(program) > 0x40, "not a Windows program")
+    header = struct.unpack_from("<I", program, 0x3C)[0]
+    check(program[header:header + 4] == b"PE\0\0", "not a PE program")
+    stamped = bytearray(program)
+    stamped[header + 8:header + 12] = bytes(4)          # TimeDateStamp of the file header
+    stamped[header + 24 + 64:header + 24 + 68] = bytes(4)  # CheckSum of the optional header
+    return bytes(stamped)
+
+
+def same_program(a, b):
+    return without_stamps(a) == without_stamps(b)
 
 
 def licence_kinds(contents):
@@ -89,7 +107,7 @@ def check_install(prefix, program, version):
     check(os.path.isdir(install_dir), "no folder %s after the install" % INSTALL_DIR)
     installed = os.listdir(install_dir)
     check("Velistra.exe" in installed, "no Velistra.exe in %s: %s" % (INSTALL_DIR, installed))
-    check(read(os.path.join(install_dir, "Velistra.exe")) == program,
+    check(same_program(read(os.path.join(install_dir, "Velistra.exe")), program),
           "the installed Velistra.exe is not the program of the build")
     check(not any(name.lower() in ("bin", "usr") for name in installed), "Unix folders in %s: %s"
           % (INSTALL_DIR, installed))
@@ -133,7 +151,7 @@ def check_zip(path, program):
         programs = [n for n in names if n.lower().endswith(".exe")]
         check([n.rsplit("/", 1)[-1] for n in programs] == ["Velistra.exe"],
               "%s holds the programs %s, expected Velistra.exe alone" % (path, programs))
-        check(archive.read(programs[0]) == program, "the zip's Velistra.exe is not the program of the build")
+        check(same_program(archive.read(programs[0]), program), "the zip's Velistra.exe is not the program of the build")
         others = [archive.read(n) for n in names if n not in programs]
         check(licence_kinds(others) == {"GPL-3", "LGPL-3"}, "%s lacks licences: %s" % (path, names))
     print("zip: %s" % ", ".join(names))
