@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The Windows program's start-up under Wine, side by side with a yardstick:
 # the time from starting `wine Velistra.exe` to its splash being mapped, and
-# the same for a Qt window of the splash's size with one label
-# (velistra_reference_window.exe, from bench/reference_window.cpp), built the
-# same way in the Windows tree (cross-built, static). Pairs of runs alternate
-# on one Xvfb without a window manager, against one running Wine server, after
-# one warm-up each; the figures are medians, and their ratio is the result.
+# the same for a Qt window of the splash's size with one label, the splash's
+# product name in its font (velistra_reference_window.exe --text, from
+# bench/reference_window.cpp), built the same way in the Windows tree
+# (cross-built, static). Pairs of runs alternate on one Xvfb without a window
+# manager, against one running Wine server, after one warm-up each; the
+# figures are medians, and their ratio is the result.
 #
 #   bench/windows_startup.sh [PAIRS]     PAIRS pairs of runs (default 15, at least 11)
 #
@@ -50,9 +51,10 @@ start_xvfb "$work" 1280x1024
 # the same server in the same state, and neither pays for starting it.
 wineserver -p
 
-probe_once() {  # probe_once NAME PROGRAM: appends one line of figures to NAME.runs
+probe_once() {  # probe_once NAME PROGRAM [ARGUMENTS...]: appends one line of figures to NAME.runs
     local name=$1 line
-    if ! line=$("$probe" --timeout 120 --key-delay-ms 100 "$wine" "$2" 2>>"$work/$name.stderr"); then
+    shift
+    if ! line=$("$probe" --timeout 120 --key-delay-ms 100 "$wine" "$@" 2>>"$work/$name.stderr"); then
         echo "$name: $line" >&2
         tail -n 20 "$work/$name.stderr" >&2
         exit 1
@@ -62,10 +64,10 @@ probe_once() {  # probe_once NAME PROGRAM: appends one line of figures to NAME.r
 
 say "runs on $DISPLAY: $pairs pairs, alternating, after one warm-up each"
 probe_once warmup "$program"
-probe_once warmup "$reference"
+probe_once warmup "$reference" --text
 for _ in $(seq "$pairs"); do
     probe_once program "$program"
-    probe_once reference "$reference"
+    probe_once reference "$reference" --text
 done
 
 median() {  # median NAME FIELD

@@ -3,14 +3,13 @@
 
   installer_test.py VERSION
 
-A silent install (/S) puts Velistra.exe, the program of the build (packaging
-strips it again, which stamps its header anew: time and checksum aside, the
-same bytes), into
+A silent install (/S) puts Velistra.exe, the program of the build, into
 C:\\Program Files\\Velistra\\ with the licences, adds a Start-menu shortcut named
 Velistra that starts it, and registers the program in the list of installed
 programs (name, version, publisher, icon, uninstaller); the silent uninstall
-then leaves nothing of it.  The zip holds the same program and the licences,
-flat, with no Unix folders.
+then leaves nothing of it.  (Packaging strips the program again, which writes
+its header's link time and checksum anew: those aside, the bytes are the same.)
+The zip holds the same program and the licences, flat, with no Unix folders.
 """
 
 import glob

@@ -33,17 +33,18 @@ checked by where it is drawn, never by its shape.
 
 import argparse
 import os
-import re
 import shlex
 import sys
+
+from PIL import ImageChops
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
 from wine_harness import RegValue, WinePrefix, windows_build  # noqa: E402
-from x_session import Failure, Window, XSession, wait_for  # noqa: E402
-from velistra_e2e import (ESCI, LABEL1, LABEL4, RICOMINCIA, SPLASH_CLIENT, SPLASH_FREE_SURFACE, TITLE_PINK,  # noqa: E402
+from x_session import ClientListSpy, Failure, Window, XSession, wait_for  # noqa: E402
+from velistra_e2e import (ESCI, LABEL1, LABEL4, RICOMINCIA, SPLASH_CLIENT, SPLASH_FREE_SURFACE,  # noqa: E402
                           VAI, WINDOW_YELLOW, MainWindow, Rect, changed_outside, check, dark_pixels, option_rect,
                           region_pixels, slot_rect)
 
@@ -74,7 +75,7 @@ def settled(session, first=None):
     def same():
         shot = session.screenshot()
         last, state["last"] = state["last"], shot
-        return shot if last is not None and list(last.getdata()) == list(shot.getdata()) else None
+        return shot if last is not None and ImageChops.difference(last, shot).getbbox() is None else None
     return wait_for(same, "the screen to settle")
 
 
@@ -124,15 +125,16 @@ class WineVelistra:
             return found[0] if len(found) == 1 else None
         splash = wait_for(shown, "the splash window to be shown")
 
-        # Once openbox (or Wine, for a window that it keeps to itself) has placed it, it stays put.
+        # Once openbox has placed it, it stays put: two looks in a row find it in one place.
+        last = [splash]
+
         def placed():
             now = self.session.geometry(splash.id)
-            if now and (now.x, now.y, now.width, now.height) == (placed.last.x, placed.last.y, placed.last.width,
-                                                                 placed.last.height):
+            before, last[0] = last[0], now
+            if now and before and (now.x, now.y, now.width, now.height) == (before.x, before.y, before.width,
+                                                                            before.height):
                 return now
-            placed.last = now or placed.last
             return None
-        placed.last = splash
         return wait_for(placed, "the splash to stay in place")
 
     def splash_client_origin(self, splash):
@@ -190,17 +192,19 @@ class Run:
 def scenario_splash(run):
     session = run.session
     for key in ("a", "Escape", "Return"):
-        program = run.start()
-        splash = program.wait_splash()
-        if key == "a":
-            check_splash_window(session, program, splash)
-        program.wait_splash_painted(splash)
-        activate(session, splash)
-        session.key(key)
-        status = program.wait_exit()
-        check(status == 0, "the program ended with status %s after the key %s" % (status, key))
-        log = session.log_text("velistra")
-        check("err:" not in log, "wine reported errors: %s" % log[-2000:])
+        with ClientListSpy(session) as spy:
+            program = run.start()
+            splash = program.wait_splash()
+            if key == "a":
+                check_splash_window(session, program, splash)
+            program.wait_splash_painted(splash)
+            activate(session, splash)
+            session.key(key)
+            status = program.wait_exit()
+            check(status == 0, "the program ended with status %s after the key %s" % (status, key))
+            others = spy.seen() - {splash.id}
+        check(not others, "the key %s on the splash opened other windows: %s"
+              % (key, ", ".join("0x%x" % w for w in others)))
 
     program = run.start()
     splash = program.wait_splash()

@@ -21,7 +21,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
-from x_session import PATIENCE, Failure, wait_for  # noqa: E402
+from x_session import PATIENCE, Failure  # noqa: E402
 
 # The folder of the Windows build, and what it must hold.
 WINDOWS_DIR_VARIABLE = "VELISTRA_WINDOWS_BUILD_DIR"
