@@ -377,6 +377,15 @@ class About:
         wait_for(lambda: self.session.geometry(box.id) is None, "the message box to close")
         check(self.session.geometry(about.id) is not None, "the About window closed with the message box")
 
+    def wait_only(self, known, why):
+        """Waits until the program shows exactly the known windows (a closed box may linger a moment)."""
+        def only():
+            extra = [w for w in self.program.windows() if w.id not in known]
+            for w in extra:
+                sys.stderr.write("%s: still open: %r %r\n" % (why, w, self.session.wm_name(w.id)))
+            return not extra
+        wait_for(only, "only the main and About windows to be open (%s)" % why)
+
     def system_info(self, about):
         """Clicks "System Info..." like a user; the About window must be usable (no box in front)."""
         activate(self.session, about)
@@ -570,8 +579,7 @@ def scenario_sysinfo(run):
             prefix.remove_markers()
             continue
         about_window.dismiss(box, about)
-        check(sorted(w.id for w in program.windows()) == sorted(known),
-              "%s: windows besides the main and About windows are open: %s" % (what, program.windows()))
+        about_window.wait_only(known, what)
         prefix.remove_markers()
     check(not faults, "hostile registry values went wrong:\n  " + "\n  ".join(faults))
 
@@ -609,8 +617,7 @@ def launched(run, about_window, about, known, tool):
     about_window.system_info(about)
     box = about_window.message_box(known)
     about_window.dismiss(box, about)
-    check(sorted(w.id for w in about_window.program.windows()) == sorted(known),
-          "a second message box was open after launching %s: %s" % (tool, about_window.program.windows()))
+    about_window.wait_only(known, "a second message box after launching %s" % tool)
     prefix.remove_markers()
 
 

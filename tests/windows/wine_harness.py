@@ -228,9 +228,16 @@ class WinePrefix:
         reg_file = os.path.join(self._scratch, "values.reg")
         with open(reg_file, "w", encoding="utf-16", newline="\r\n") as f:
             f.write("\n".join(lines) + "\n")
-        result = self.wine("reg.exe", "import", "Z:" + reg_file.replace("/", "\\"))
-        if result.returncode != 0:
-            raise Failure("reg import failed (%d): %s" % (result.returncode, result.stderr.decode(errors="replace")))
+        # reg.exe under Wine now and then ends with status 1 without a word, even with
+        # a file that it imports well the next time; the callers read back what they wrote.
+        failures = []
+        for _ in range(3):
+            result = self.wine("reg.exe", "import", "Z:" + reg_file.replace("/", "\\"))
+            if result.returncode == 0:
+                return
+            failures.append("status %d: %s %s" % (result.returncode, result.stdout.decode(errors="replace").strip(),
+                                                  result.stderr.decode(errors="replace").strip()))
+        raise Failure("reg import failed: %s" % "; ".join(failures))
 
     def read_registry(self, probe, key, name):
         """(type, bytes) of a value as RegQueryValueExA gives it into 1024 bytes, or None when it cannot be read."""
