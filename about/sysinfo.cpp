@@ -55,6 +55,19 @@ std::optional<std::uint32_t> NumberFromHexLiteral(const std::string &literal) {
     return static_cast<std::uint32_t>(value);
 }
 
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+bool IsAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The program would see a shorter path than the one stored: no launch.
+bool HoldsNul(const std::string &path) {
+    return path.find('\0') != std::string::npos;
+}
+
 // The lookups and launches of StartSysInfo; false sends it to the message.
 bool FindAndLaunchSysInfo(Registry &registry, const SysInfoServices &services) {
     std::string path;
@@ -65,13 +78,18 @@ bool FindAndLaunchSysInfo(Registry &registry, const SysInfoServices &services) {
         case KeyValueResult::kRead:
             // Launched as it stands, with no existence test; a failed launch does
             // not fall back on the second location.
-            return services.LaunchProgram(path);
+            return !HoldsNul(path) && services.LaunchProgram(path);
         case KeyValueResult::kNotRead:
             break;
     }
 
     if (GetKeyValue(registry, kHkeyLocalMachine, kLocation2Key, kLocation2Value, path) !=
         KeyValueResult::kRead) {
+        return false;
+    }
+    // An empty or relative folder would find the tool wherever the current
+    // drive and folder happen to be, "\MSINFO32.EXE" at a drive's root.
+    if (!IsRootedFolder(path)) {
         return false;
     }
     const std::optional<bool> exists = services.FileExists(path + kToolFileName);
@@ -135,6 +153,27 @@ KeyValueResult GetKeyValue(Registry &registry, const RegistryKey &KeyRoot,
             break;  // other types keep the text held on entry
     }
     return KeyValueResult::kRead;
+}
+
+bool IsRootedFolder(std::string_view folder) {
+    if (folder.find_first_of(std::string_view("\0\"", 2)) != std::string_view::npos) {
+        return false;
+    }
+    if (folder.size() >= 3 && IsAsciiLetter(folder[0]) && folder[1] == ':' &&
+        IsSeparator(folder[2])) {
+        return true;
+    }
+    if (folder.size() < 2 || !IsSeparator(folder[0]) || !IsSeparator(folder[1])) {
+        return false;
+    }
+    // "\\server\share": a server name, then a share name, neither empty.
+    const std::string_view unc = folder.substr(2);
+    const std::size_t serverEnd = unc.find_first_of("\\/");
+    if (serverEnd == 0 || serverEnd == std::string_view::npos) {
+        return false;
+    }
+    const std::string_view rest = unc.substr(serverEnd + 1);
+    return !rest.empty() && !IsSeparator(rest.front());
 }
 
 void StartSysInfo(Registry &registry, const SysInfoServices &services) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace velistra {
 
@@ -105,6 +106,13 @@ struct SysInfoServices {
     // A modal box with the text, an OK button and the program title.
     std::function<void(const std::string &text)> ShowMessage;
 };
+
+// Whether `folder` names a folder of its own on Windows: one below a drive's
+// root ("X:\..."), or below a network share ("\\server\share..."). Any other
+// text, empty, relative, a drive with no root ("X:") or a path from the root of
+// whatever drive is current ("\folder"), does not. Nor does a text with a NUL
+// or a quote in it, which no Windows path holds.
+bool IsRootedFolder(std::string_view folder);
 
 inline constexpr const char *kSysInfoUnavailable =
     "Le informazioni sul sistema non sono attualmente disponibili.";

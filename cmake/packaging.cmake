@@ -1,11 +1,13 @@
-# The Debian package, built by `cpack -G DEB` in the build tree. Its name,
-# version and summary come from project(); its dependencies are computed by
-# dpkg-shlibdeps from the installed program, never listed by hand.
+# The packages, built by CPack in the build tree. On Linux the Debian package
+# (`cpack -G DEB`): its name, version and summary come from project(); its
+# dependencies are computed by dpkg-shlibdeps from the installed program,
+# never listed by hand. On Windows an installer and a zip
+# (cmake/windows_packaging.cmake).
 
 string(TOLOWER "${PROJECT_NAME}" velistra_package_name)
 
 set(CPACK_PACKAGE_NAME "${velistra_package_name}")
-set(CPACK_PACKAGE_VENDOR "Gli sviluppatori di ${VELISTRA_TITLE}")
+set(CPACK_PACKAGE_VENDOR "${VELISTRA_PUBLISHER}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 # Debian wants the long description in short lines.
@@ -26,5 +28,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The fonts whose metrics the fixed layouts are drawn for (the program maps the
 # faces it asks for onto them); no library dependency brings them in.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-urw-base35")
+
+# The Windows packages of the cross-build against the Qt that
+# tools/windows/build-qt.sh made; a build with a Qt kit on Windows ships with
+# windeployqt instead (README).
+if(WIN32 AND VELISTRA_WINDOWS_QT_DIR)
+    include(${CMAKE_CURRENT_LIST_DIR}/windows_packaging.cmake)
+endif()
 
 include(CPack)

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
 
 #include "ui/file_attributes.h"
 #include "ui/program_identity.h"
@@ -94,10 +93,6 @@ void ShowMessage(const QString &text, QWidget *parent) {
         new QMessageBox(QMessageBox::NoIcon, ProgramTitle(), text, QMessageBox::Ok, parent);
     box->exec();
     delete box.data();
-}
-
-bool LaunchProgram(const QString &path) {
-    return QProcess::startDetached(path, {});
 }
 
 bool FileExists(const QString &path) {

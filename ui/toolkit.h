@@ -112,9 +112,10 @@ QFont DefaultControlFont();
 // program title. Returns when the user has dismissed it.
 void ShowMessage(const QString &text, QWidget *parent = nullptr);
 
-// Starts the program file `path` with no arguments and returns at once. No
-// shell is involved: the path is never split at blanks. False when it could
-// not be started.
+// Starts the program file `path` with no arguments, in a normal window with
+// the focus, and returns at once; nothing watches it afterwards. The path is
+// the program itself: no shell, no search, never split at blanks or
+// re-quoted. False when it could not be started.
 bool LaunchProgram(const QString &path);
 
 // True when `path` names an existing ordinary file that is neither hidden nor,

@@ -17,6 +17,7 @@
 #include "about/about.h"
 #include "about/registry_memory.h"
 #include "ui/form1.h"
+#include "ui/tests/stand_in_program.h"
 #include "ui/tests/window_test_support.h"
 #include "ui/twips.h"
 
@@ -411,21 +412,14 @@ void AboutWindowTest::sysInfoLeavesTheWindowOpen() {
 void AboutWindowTest::sysInfoLaunchesThePathWhole() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const auto writeScript = [](const QString &path, const QString &marker) {
-        QFile script(path);
-        if (!script.open(QIODevice::WriteOnly)) {
-            return false;
-        }
-        script.write(QStringLiteral("#!/bin/sh\necho ran > '%1'\n").arg(marker).toUtf8());
-        script.close();
-        return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    };
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Velistra Tools")));
-    const QString tool = dir.filePath(QStringLiteral("Velistra Tools/msinfo32"));
     const QString toolMarker = dir.filePath(QStringLiteral("tool.ran"));
     const QString plantedMarker = dir.filePath(QStringLiteral("planted.ran"));
-    QVERIFY(writeScript(tool, toolMarker));
-    QVERIFY(writeScript(dir.filePath(QStringLiteral("Velistra")), plantedMarker));
+    const QString tool = test::PlantStandInProgram(
+        dir.filePath(QStringLiteral("Velistra Tools/msinfo32")), toolMarker);
+    QVERIFY(!tool.isEmpty());
+    QVERIFY(!test::PlantStandInProgram(dir.filePath(QStringLiteral("Velistra")), plantedMarker)
+                 .isEmpty());
 
     MemoryRegistry registry;
     const std::string path = tool.toStdString();

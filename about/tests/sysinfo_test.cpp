@@ -276,6 +276,108 @@ INSTANTIATE_TEST_SUITE_P(
                   true}),
     [](const testing::TestParamInfo<StartCase> &info) { return std::string(info.param.Name); });
 
+// The folder of location 2 must be one of its own: an empty or relative text
+// would find "\MSINFO32.EXE" wherever the current drive and folder are.
+using namespace std::string_literals;
+const std::string kNulInPath = "C:\\Tools\\msinfo32.exe\0 C:\\Other\\x.exe"s;
+const std::string kNulInFolder = "C:\\Tools\\planted.exe\0"s;
+INSTANTIATE_TEST_SUITE_P(
+    FolderTexts, StartSysInfoTest,
+    testing::Values(StartCase{"Location2EmptyFolderLaunchesNothing",
+                              {Location2(velistra::kRegSz, {0})},
+                              {"\\MSINFO32.EXE"},
+                              {"\\MSINFO32.EXE"},
+                              false,
+                              {kLocation1, kLocation2},
+                              {},
+                              {},
+                              true},
+                    StartCase{"Location2RelativeFolderLaunchesNothing",
+                              {Location2(velistra::kRegSz, TextWithNul("MSInfo"))},
+                              {"MSInfo\\MSINFO32.EXE"},
+                              {"MSInfo\\MSINFO32.EXE"},
+                              false,
+                              {kLocation1, kLocation2},
+                              {},
+                              {},
+                              true},
+                    StartCase{"Location2DriveWithoutRootLaunchesNothing",
+                              {Location2(velistra::kRegSz, TextWithNul("C:"))},
+                              {"C:\\MSINFO32.EXE"},
+                              {"C:\\MSINFO32.EXE"},
+                              false,
+                              {kLocation1, kLocation2},
+                              {},
+                              {},
+                              true},
+                    StartCase{
+                        "Location2NetworkShareLaunched",
+                        {Location2(velistra::kRegSz, TextWithNul("\\\\server\\tools\\MSInfo"))},
+                        {"\\\\server\\tools\\MSInfo\\MSINFO32.EXE"},
+                        {"\\\\server\\tools\\MSInfo\\MSINFO32.EXE"},
+                        false,
+                        {kLocation1, kLocation2},
+                        {"\\\\server\\tools\\MSInfo\\MSINFO32.EXE"},
+                        {"\\\\server\\tools\\MSInfo\\MSINFO32.EXE"},
+                        false},
+                    // A NUL inside the data: the system would see the path end there.
+                    StartCase{"Location1NulInsideLaunchesNothing",
+                              {Location1(velistra::kRegSz, TextWithNul(kNulInPath))},
+                              {},
+                              {kNulInPath, "C:\\Tools\\msinfo32.exe"},
+                              false,
+                              {kLocation1},
+                              {},
+                              {},
+                              true},
+                    StartCase{"Location2NulInsideLaunchesNothing",
+                              {Location2(velistra::kRegSz, TextWithNul(kNulInFolder))},
+                              {kNulInFolder + "\\MSINFO32.EXE"},
+                              {kNulInFolder + "\\MSINFO32.EXE"},
+                              false,
+                              {kLocation1, kLocation2},
+                              {},
+                              {},
+                              true}),
+    [](const testing::TestParamInfo<StartCase> &info) { return std::string(info.param.Name); });
+
+struct FolderCase {
+    const char *Name;
+    std::string Folder;
+    bool Rooted;
+};
+
+std::ostream &operator<<(std::ostream &out, const FolderCase &c) {
+    return out << c.Name;
+}
+
+class RootedFolderTest : public testing::TestWithParam<FolderCase> {};
+
+TEST_P(RootedFolderTest, OnlyADriveRootOrAShareRootsAFolder) {
+    EXPECT_EQ(velistra::IsRootedFolder(GetParam().Folder), GetParam().Rooted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, RootedFolderTest,
+    testing::Values(FolderCase{"DriveRoot", "C:\\", true},
+                    FolderCase{"FolderOnADrive", kFolder, true},
+                    FolderCase{"LowerCaseDrive", "d:\\Tools", true},
+                    FolderCase{"ForwardSlash", "C:/Tools", true},
+                    FolderCase{"NetworkShare", "\\\\server\\share", true},
+                    FolderCase{"FolderOnAShare", "\\\\server\\share\\MSInfo", true},
+                    FolderCase{"Empty", "", false}, FolderCase{"Relative", "MSInfo", false},
+                    FolderCase{"DotRelative", ".\\MSInfo", false},
+                    FolderCase{"RootOfTheCurrentDrive", "\\MSInfo", false},
+                    FolderCase{"DriveWithoutRoot", "C:", false},
+                    FolderCase{"DriveRelative", "C:MSInfo", false},
+                    FolderCase{"ServerWithoutShare", "\\\\server", false},
+                    FolderCase{"ServerWithEmptyShare", "\\\\server\\", false},
+                    FolderCase{"EmptyServer", "\\\\\\share", false},
+                    FolderCase{"DigitForDrive", "1:\\Tools", false},
+                    FolderCase{"NulInside", kNulInFolder, false},
+                    FolderCase{"QuoteInside", "C:\\Tools\" \\x", false}),
+    [](const testing::TestParamInfo<FolderCase> &info) { return std::string(info.param.Name); });
+
 // Each click reads the registry afresh and keeps nothing from the last one.
 TEST(StartSysInfoTest, EveryRunStartsAfresh) {
     MemoryRegistry memory;

@@ -12,6 +12,7 @@
 
 #include "engine/draw.h"
 #include "ui/program_random.h"
+#include "ui/tests/stand_in_program.h"
 #include "ui/tests/window_test_support.h"
 #include "ui/toolkit.h"
 #include "ui/twips.h"
@@ -306,8 +307,9 @@ private slots:
         QVERIFY(dir.isValid());
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("System Info")));
         const QString marker = dir.filePath(QStringLiteral("started"));
-        const QString program = dir.filePath(QStringLiteral("System Info/msinfo32"));
-        WriteScript(program, marker);
+        const QString program =
+            test::PlantStandInProgram(dir.filePath(QStringLiteral("System Info/msinfo32")), marker);
+        QVERIFY(!program.isEmpty());
 
         QVERIFY(LaunchProgram(program));
         // The launched program runs on its own; wait for its mark.
@@ -319,22 +321,34 @@ private slots:
         QVERIFY(dir.isValid());
         // "<dir>/System" exists, "<dir>/System Info" does not: a launcher
         // that split at blanks would start "<dir>/System" with "Info".
-        WriteScript(dir.filePath(QStringLiteral("System")), dir.filePath(QStringLiteral("m")));
+        QVERIFY(!test::PlantStandInProgram(dir.filePath(QStringLiteral("System")),
+                                           dir.filePath(QStringLiteral("m")))
+                     .isEmpty());
         QVERIFY(!LaunchProgram(dir.filePath(QStringLiteral("System Info"))));
         QVERIFY(!LaunchProgram(QString()));
     }
 
-    void generatorIsTheProgramsOne() {
-        QCOMPARE(&ProgramRandomSource(), static_cast<RandomSource *>(&TheProgramRandom()));
+    void launchRefusesWhatNamesNoProgram_data() {
+        QTest::addColumn<QString>("tail");
+        // A NUL would cut the path short at "<dir>/System", the planted
+        // program; no file name holds a quote on Windows.
+        QTest::newRow("NUL inside")
+            << QStringLiteral("System") + QChar(u'\0') + QStringLiteral(" Info");
+        QTest::newRow("quote inside") << QStringLiteral("System\" Info");
+        QTest::newRow("quoted path") << QStringLiteral("\"System\"");
+    }
+    void launchRefusesWhatNamesNoProgram() {
+        QFETCH(QString, tail);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(!test::PlantStandInProgram(dir.filePath(QStringLiteral("System")),
+                                           dir.filePath(QStringLiteral("m")))
+                     .isEmpty());
+        QVERIFY(!LaunchProgram(dir.path() + QLatin1Char('/') + tail));
     }
 
-private:
-    static void WriteScript(const QString &path, const QString &marker) {
-        QFile script(path);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\n: > '%1'\n").arg(marker).toUtf8());
-        script.close();
-        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    void generatorIsTheProgramsOne() {
+        QCOMPARE(&ProgramRandomSource(), static_cast<RandomSource *>(&TheProgramRandom()));
     }
 };
 

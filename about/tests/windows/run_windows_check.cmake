@@ -23,7 +23,7 @@ endfunction()
 set(here ${CMAKE_CURRENT_LIST_DIR})
 set(build ${BINARY_DIR}/build)
 run(${CMAKE_COMMAND} -S ${here} -B ${build} -G Ninja
-    -DCMAKE_TOOLCHAIN_FILE=${here}/mingw-w64-x86_64.cmake
+    -DCMAKE_TOOLCHAIN_FILE=${VELISTRA_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
     -DCMAKE_BUILD_TYPE=Release
     -DVELISTRA_SOURCE_DIR=${VELISTRA_SOURCE_DIR}
     -DVELISTRA_RC_FILE=${VELISTRA_RC_FILE}
