@@ -499,6 +499,7 @@ def hostile_cases(plants):
         ("a program with an argument", RegValue.text("C:\\planted.exe /x"), None),
         ("a path with blanks that names no file", RegValue.text("C:\\Program Files\\Nothing Here\\tool.exe"), None),
         ("a relative program name", RegValue.text("planted.exe"), None),
+        ("a program from the current drive's root", RegValue.text("\\planted.exe"), None),
         ("a relative program name without extension", RegValue.text("msinfo32"), None),
         ("a REG_DWORD 261", RegValue.dword(261), None),
         ("a folder", RegValue.text("C:\\Program Files"), None),
