@@ -81,6 +81,12 @@ def uninstall_entries(prefix):
     return {key: values for key, values in entries.items() if values}
 
 
+def registry_mentions(prefix):
+    """Every key and value of the machine's and the user's software that names Velistra."""
+    return [line for root in (r"HKLM\Software", r"HKCU\Software") for line in prefix.registry_lines(root)
+            if "velistra" in line.lower()]
+
+
 def velistra_entries(prefix):
     return {k: v for k, v in uninstall_entries(prefix).items() if "velistra" in (v.get("DisplayName", "") + k).lower()}
 
@@ -164,7 +170,7 @@ def main():
         check_zip(one_file("Velistra-*.zip"), program)
 
         with WinePrefix() as prefix:
-            check(not os.path.exists(prefix.host_path(INSTALL_DIR)) and not velistra_entries(prefix)
+            check(not os.path.exists(prefix.host_path(INSTALL_DIR)) and not registry_mentions(prefix)
                   and not shortcuts(prefix), "a fresh prefix already has Velistra")
             result = prefix.wine(installer, "/S")
             check(result.returncode == 0, "the silent install ended with status %d" % result.returncode)
@@ -182,7 +188,9 @@ def main():
             check(not left, "the uninstall left Start-menu entries: %s" % left)
             left = velistra_entries(prefix)
             check(not left, "the uninstall left its registry entry: %s" % left)
-            print("uninstalled: no folder, no shortcut, no registry entry")
+            left = registry_mentions(prefix)
+            check(not left, "the uninstall left registry keys or values that name Velistra: %s" % left)
+            print("uninstalled: no folder, no shortcut, no registry key or value naming Velistra")
     except Failure as failure:
         print("FAILED: %s" % failure)
         return 1

@@ -162,6 +162,11 @@ class WinePrefix:
 
     # ---- files
 
+    def scratch_file(self, name):
+        """A host file of this test's own, outside the prefix, and its name on Wine's drive Z:."""
+        path = os.path.join(self._scratch, name)
+        return path, "Z:" + path.replace("/", "\\")
+
     def drive_c(self, *parts):
         return os.path.join(self.path, "drive_c", *parts)
 
@@ -225,19 +230,28 @@ class WinePrefix:
             for name, value in values.items():
                 lines.append('"%s"=-' % name if value is None else value.reg_line(name))
             lines.append("")
-        reg_file = os.path.join(self._scratch, "values.reg")
+        reg_file, windows_name = self.scratch_file("values.reg")
         with open(reg_file, "w", encoding="utf-16", newline="\r\n") as f:
             f.write("\n".join(lines) + "\n")
         # reg.exe under Wine now and then ends with status 1 without a word, even with
         # a file that it imports well the next time; the callers read back what they wrote.
         failures = []
         for _ in range(3):
-            result = self.wine("reg.exe", "import", "Z:" + reg_file.replace("/", "\\"))
+            result = self.wine("reg.exe", "import", windows_name)
             if result.returncode == 0:
                 return
             failures.append("status %d: %s %s" % (result.returncode, result.stdout.decode(errors="replace").strip(),
                                                   result.stderr.decode(errors="replace").strip()))
         raise Failure("reg import failed: %s" % "; ".join(failures))
+
+    def registry_lines(self, root):
+        """The registry below a root (e.g. HKLM\\Software) as the lines of a .reg export."""
+        path, windows_name = self.scratch_file("export.reg")
+        result = self.wine("reg.exe", "export", root, windows_name, "/y")
+        if result.returncode != 0:
+            raise Failure("reg export %s failed (%d)" % (root, result.returncode))
+        with open(path, encoding="utf-16") as f:
+            return f.read().splitlines()
 
     def read_registry(self, probe, key, name):
         """(type, bytes) of a value as RegQueryValueExA gives it into 1024 bytes, or None when it cannot be read."""
