@@ -8,11 +8,33 @@
 
 namespace velistra {
 
+namespace {
+
+bool IsSeparator(QChar c) {
+    return c == QLatin1Char('\\') || c == QLatin1Char('/');
+}
+
+// A path from a drive's root ("X:\...") or from a network share
+// ("\\server\..."). Windows looks any other path up from the current drive
+// and folder, wherever those happen to be: "msinfo32.exe", "Tools\x.exe" or
+// "\x.exe" would start whatever lies there.
+bool IsFullPath(const QString &path) {
+    if (path.size() < 3) {
+        return false;
+    }
+    const bool drive = path[0].unicode() < 128 && path[0].isLetter() &&
+                       path[1] == QLatin1Char(':') && IsSeparator(path[2]);
+    const bool share = IsSeparator(path[0]) && IsSeparator(path[1]) && !IsSeparator(path[2]);
+    return drive || share;
+}
+
+}  // namespace
+
 bool LaunchProgram(const QString &path) {
     // A quote or a NUL cannot be part of a Windows file name: such a path
     // names no program, and passed on it would change what the new process
     // reads as its command line.
-    if (path.isEmpty() || path.contains(QLatin1Char('"')) || path.contains(QChar(u'\0'))) {
+    if (path.contains(QLatin1Char('"')) || path.contains(QChar(u'\0')) || !IsFullPath(path)) {
         return false;
     }
     // The path is the application itself, never searched for or split at

@@ -147,7 +147,8 @@ void ShowMessage(const QString &text, QWidget *parent = nullptr);
 // Starts the program file `path` with no arguments, in a normal window with
 // the focus, and returns at once; nothing watches it afterwards. The path is
 // the program itself: no shell, no search, never split at blanks or
-// re-quoted. False when it could not be started.
+// re-quoted. Only a full path starts anything, never one that depends on the
+// current folder or drive. False when it could not be started.
 bool LaunchProgram(const QString &path);
 
 // True when `path` names an existing ordinary file that is neither hidden nor,

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -414,6 +415,31 @@ private slots:
                                            dir.filePath(QStringLiteral("m")))
                      .isEmpty());
         QVERIFY(!LaunchProgram(dir.path() + QLatin1Char('/') + tail));
+    }
+
+    void launchStartsNoRelativePath_data() {
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("name alone") << QString();
+        QTest::newRow("from the current folder") << QStringLiteral("./");
+        QTest::newRow("from the parent folder") << QStringLiteral("../here/");
+    }
+    void launchStartsNoRelativePath() {
+        QFETCH(QString, prefix);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("here")));
+        const QString marker = dir.filePath(QStringLiteral("started"));
+        const QString program =
+            test::PlantStandInProgram(dir.filePath(QStringLiteral("here/msinfo32")), marker);
+        QVERIFY(!program.isEmpty());
+        const QString current = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.filePath(QStringLiteral("here"))));
+        const bool started = LaunchProgram(prefix + QFileInfo(program).fileName());
+        QDir::setCurrent(current);
+        QVERIFY(!started);
+        // The same program by its full path does start: the refusal was the path's.
+        QVERIFY(LaunchProgram(program));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 60000);
     }
 
     void generatorIsTheProgramsOne() {
