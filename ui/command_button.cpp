@@ -17,18 +17,41 @@ constexpr int kFrameInset = 3;
 CommandButton::CommandButton(const QString &caption, QWidget *parent)
     : QPushButton(caption, parent) {}
 
+namespace {
+
+bool IsEnter(const QKeyEvent *event) {
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+}  // namespace
+
 void CommandButton::keyPressEvent(QKeyEvent *event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (enter && modifiers == Qt::NoModifier) {
+    if (IsEnter(event) && modifiers == Qt::NoModifier) {
         // One press per key stroke: holding Enter does not repeat the command.
-        if (!event->isAutoRepeat()) {
+        // The button keeps its own count rather than trusting the repeat flag,
+        // which a platform that missed the last release (Wine, after Enter
+        // closed a message box) sets on a fresh stroke too.
+        if (!m_enterHeld) {
+            m_enterHeld = true;
             click();
         }
         event->accept();
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+void CommandButton::keyReleaseEvent(QKeyEvent *event) {
+    if (IsEnter(event) && !event->isAutoRepeat()) {
+        m_enterHeld = false;
+    }
+    QPushButton::keyReleaseEvent(event);
+}
+
+void CommandButton::focusOutEvent(QFocusEvent *event) {
+    m_enterHeld = false;
+    QPushButton::focusOutEvent(event);
 }
 
 void CommandButton::paintEvent(QPaintEvent *event) {

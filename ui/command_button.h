@@ -5,6 +5,7 @@
 
 #include <QPushButton>
 
+class QFocusEvent;
 class QKeyEvent;
 class QPaintEvent;
 class QPainter;
@@ -19,7 +20,13 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    // Enter went down on this button and has not come up: its repeats press nothing.
+    bool m_enterHeld = false;
 };
 
 // The focus frame that a focused control draws around `area`: a solid line in

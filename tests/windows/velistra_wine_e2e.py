@@ -334,6 +334,12 @@ class About:
         check(top - border >= 12, "the About window has no title bar: %r" % window)
         return Window(about.id, window.x + border, window.y + top, ABOUT_CLIENT.width, ABOUT_CLIENT.height)
 
+    def ok_shows_the_focus(self, about):
+        """The OK button draws its focus frame, one pixel inside its bevel, once the program has
+        made the About window active and given OK the focus: only then do keys reach OK."""
+        frame = Rect(about.x + ABOUT_OK.x + 8, about.y + ABOUT_OK.y + 3, ABOUT_OK.width - 16, 1)
+        return dark_pixels(self.session.screenshot(), frame) == frame.width
+
     def click_in(self, about, rect):
         x, y = rect.centre()
         self.session.click(about.x + x, about.y + y)
@@ -436,6 +442,7 @@ def scenario_about(run):
     check(program.alive(), '"OK" ended the program')
     for key in ("Return", "Escape"):
         about = about_window.open()
+        wait_for(lambda: about_window.ok_shows_the_focus(about), "OK to have the keyboard focus")
         session.key(key)
         wait_for(lambda: about_window.gone(about), "%s to close the About window" % key)
         check(program.alive(), "%s on the About window ended the program" % key)

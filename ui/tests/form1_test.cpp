@@ -837,15 +837,24 @@ private slots:
         }
     }
 
-    // Holding Enter down presses once, not once per repeat of the key.
+    // Holding Enter down presses once, not once per repeat of the key. A stroke
+    // that the platform flags as a repeat though Enter was not down here (Wine,
+    // having missed the release of the Enter that closed a message box) still
+    // presses, once.
+    void heldEnterPressesOnce_data() {
+        QTest::addColumn<QList<bool>>("repeats");
+        QTest::newRow("held") << QList<bool>{false, true, true, true};
+        QTest::newRow("first flagged as a repeat") << QList<bool>{true, true, true};
+    }
     void heldEnterPressesOnce() {
+        QFETCH(QList<bool>, repeats);
         ScriptedRandom source({0.0, 0.5, 0.5, 0.5});
         Form1 *form = ShowWindow<Form1>(source);
         QVERIFY(QTest::qWaitForWindowActive(form));
         QTest::mouseClick(form->findChild<QRadioButton *>(Option(4)), Qt::LeftButton);
         QWidget *vai = form->findChild<QPushButton *>(QStringLiteral("Command1"));
         vai->setFocus(Qt::TabFocusReason);
-        for (const bool repeat : {false, true, true, true}) {
+        for (const bool repeat : repeats) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
                             repeat);
             QApplication::sendEvent(vai, &press);
@@ -854,6 +863,11 @@ private slots:
         QApplication::sendEvent(vai, &release);
         QCOMPARE(source.Taken(), std::size_t{1});
         QCOMPARE(form->AnswerSlotText(4), FromUtf8(AnswerText(4, 1)));
+
+        // Released, the next stroke presses again.
+        QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(vai, &again);
+        QCOMPARE(source.Taken(), std::size_t{2});
     }
 
     // Ctrl+Q ends the program as "Esci" does: every window at once, no closing
