@@ -346,9 +346,11 @@ void FuzzStartSysInfo(const Header &header) {
         Require(registry.OpenedNames() == std::vector<std::string>{location1},
                 "a value read at the first location keeps the second one unread");
         Require(fileTests.empty(), "the first location's path is not tested");
-        Require(first == velistra::KeyValueResult::kError
-                    ? launches.empty()
-                    : launches == std::vector<std::string>{keyVal},
+        // A path with a NUL inside would reach the system shorter than it was
+        // stored: it is never launched.
+        const bool launchable =
+            first == velistra::KeyValueResult::kRead && keyVal.find('\0') == std::string::npos;
+        Require(launchable ? launches == std::vector<std::string>{keyVal} : launches.empty(),
                 "the first location's path launched as read");
     }
 }
