@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/command_line.h"
+#include "ui/command_line_output.h"
 #include "ui/toolkit.h"
 
 namespace velistra {
@@ -91,8 +92,9 @@ std::optional<QString> UnreachedDisplay(const std::vector<HeldMessage> &held) {
                    "nei messaggi di Qt qui sopra).\n")
                    .arg(program);
     }
-    std::fputs(line.toStdString().c_str(), stderr);
     std::fflush(stdout);
+    // On Windows the program has no console: the line comes in a message box there.
+    ShowCommandLineText(line.toStdString(), true, ProgramTitle().toStdString());
     std::fflush(stderr);
     // Nothing to save and no window yet; static destructors must not run
     // over an application object that is half built.
