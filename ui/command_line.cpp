@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <algorithm>
+#include <optional>
 
 #include "ui/command_line_output.h"
 #include "ui/program_identity.h"
@@ -109,6 +110,28 @@ const QCommandLineOption *Find(const QList<QCommandLineOption> &options, const Q
     return nullptr;
 }
 
+// Qt reads "-name=value" only for -style and -stylesheet; any other of its
+// options written so would be accepted here and then quietly ignored.
+std::optional<QString> QtOptionWithGluedValue(const QStringList &arguments,
+                                              const QList<QCommandLineOption> &qt_options) {
+    qsizetype value_taken = -1;
+    for (const TypedOption &option : TypedOptions(arguments)) {
+        const QCommandLineOption *known = Find(qt_options, option.Name);
+        if (option.Index == value_taken || known == nullptr) {
+            continue;
+        }
+        const bool takes_value = !known->valueName().isEmpty();
+        if (takes_value && !option.HasValue) {
+            value_taken = option.Index + 1;
+        } else if (option.HasValue && option.Name != QLatin1String("style") &&
+                   option.Name != QLatin1String("stylesheet")) {
+            return QStringLiteral("l'opzione %1 vuole il valore dopo uno spazio, non dopo «=»")
+                .arg(Quoted({option.Typed}));
+        }
+    }
+    return std::nullopt;
+}
+
 // What is wrong with a command line the parser refused, in the user's words.
 QString Fault(const QCommandLineParser &parser, const QStringList &arguments,
               const QList<QCommandLineOption> &options) {
@@ -195,6 +218,9 @@ std::optional<CommandLineAnswer> ReadCommandLine(const QStringList &arguments) {
     };
     if (!parser.parse(arguments)) {
         return refuse(Fault(parser, arguments, options));
+    }
+    if (const std::optional<QString> glued = QtOptionWithGluedValue(arguments, QtOptions())) {
+        return refuse(*glued);
     }
     const QStringList positional = parser.positionalArguments();
     if (!positional.isEmpty()) {

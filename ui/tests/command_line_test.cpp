@@ -79,6 +79,13 @@ void CommandLineTest::readsTheCommandLine_data() {
     row("a line break in an argument", {"riga\nnuova"}, Outcome::Refuse, {"«riga?nuova»"});
     row("a Qt option without its value", {"-platform"}, Outcome::Refuse, {"«-platform»"});
     row("a value for --help", {"--help=sì"}, Outcome::Refuse, {"«--help»"});
+    // Qt would ignore these: only -style and -stylesheet take "=value".
+    row("-platform=", {"-platform=offscreen"}, Outcome::Refuse, {"«-platform»"});
+    row("-display=", {"-display=:1"}, Outcome::Refuse, {"«-display»"});
+    row("-qwindowgeometry=", {"-qwindowgeometry=640x480"}, Outcome::Refuse, {"«-qwindowgeometry»"});
+    row("-reverse=", {"-reverse=sì"}, Outcome::Refuse, {"«-reverse»"});
+    row("a glued value as another option's value", {"-qwindowtitle", "-platform=x"},
+        Outcome::Start);
 }
 
 void CommandLineTest::readsTheCommandLine() {
