@@ -45,8 +45,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 from wine_harness import RegValue, WinePrefix, windows_build  # noqa: E402
 from x_session import ClientListSpy, Failure, Window, XSession, wait_for  # noqa: E402
 from velistra_e2e import (ESCI, LABEL1, LABEL4, RICOMINCIA, SPLASH_CLIENT, SPLASH_FREE_SURFACE,  # noqa: E402
-                          VAI, WINDOW_YELLOW, MainWindow, Rect, changed_outside, check, dark_pixels, option_rect,
-                          region_pixels, slot_rect)
+                          VAI, WINDOW_YELLOW, MainWindow, Rect, Velistra, changed_outside, check, dark_pixels,
+                          option_rect, region_pixels, slot_rect)
 
 TITLE = "Velistra"
 ABOUT_CAPTION = "Informazioni su Velistra"
@@ -89,19 +89,13 @@ def activate(session, window):
     wait_for(focused, "window 0x%x to have the keyboard focus" % window.id)
 
 
-class WineVelistra:
+class WineVelistra(Velistra):
     """One run of Velistra.exe through wine in a session whose environment holds the prefix."""
 
     def __init__(self, session, exe):
+        # Started through wine; alive() and wait_exit() are the Linux run's.
         self.session = session
         self.process = session.launch(["wine", exe], name="velistra")
-
-    def alive(self):
-        return self.process.poll() is None
-
-    def wait_exit(self):
-        wait_for(lambda: not self.alive(), "the program to end")
-        return self.process.returncode
 
     def windows(self):
         """The program's viewable top-level windows, managed by openbox or not."""
