@@ -530,9 +530,7 @@ void AboutWindowTest::esciEndsBoth() {
 // background and read there, in the stored black on a light theme and in the
 // theme's own text colour on a dark one; the buttons are the theme's.
 void AboutWindowTest::everyTextReadsUnderTheTheme_data() {
-    QTest::addColumn<QString>("theme");
-    QTest::newRow("light") << "light";
-    QTest::newRow("dark") << "dark";
+    test::AddThemeRows();
 }
 
 void AboutWindowTest::everyTextReadsUnderTheTheme() {
@@ -587,9 +585,7 @@ void AboutWindowTest::textFollowsAThemeChange() {
 
 // The message box of "System Info...", through the toolkit's real box.
 void AboutWindowTest::messageBoxReadsUnderTheTheme_data() {
-    QTest::addColumn<QString>("theme");
-    QTest::newRow("light") << "light";
-    QTest::newRow("dark") << "dark";
+    test::AddThemeRows();
 }
 
 void AboutWindowTest::messageBoxReadsUnderTheTheme() {
@@ -627,9 +623,7 @@ void AboutWindowTest::messageBoxReadsUnderTheTheme() {
 
 // Each button shows its focus with a frame that stands out by 3:1 at least.
 void AboutWindowTest::focusIsVisibleOnBothButtons_data() {
-    QTest::addColumn<QString>("theme");
-    QTest::newRow("light") << "light";
-    QTest::newRow("dark") << "dark";
+    test::AddThemeRows();
 }
 
 void AboutWindowTest::focusIsVisibleOnBothButtons() {

@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QString>
 #include <QStyle>
+#include <QTest>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -60,6 +61,14 @@ inline QPalette DarkPalette() {
 
 inline QPalette NamedPalette(const QString &name) {
     return name == QLatin1String("dark") ? DarkPalette() : LightPalette();
+}
+
+// The rows of a test run under each theme: a column "theme" with the names
+// NamedPalette takes.
+inline void AddThemeRows() {
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
 }
 
 // WCAG 2 relative luminance and contrast ratio, written out here so that the

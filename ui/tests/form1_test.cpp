@@ -666,11 +666,7 @@ private slots:
     // and a dark theme, text stands out from its own background by 4.5:1 at
     // least. The pastel controls keep their black text; the push buttons and
     // the menu bar take the theme's colours, face and text alike.
-    void everyTextReadsUnderTheTheme_data() {
-        QTest::addColumn<QString>("theme");
-        QTest::newRow("light") << "light";
-        QTest::newRow("dark") << "dark";
-    }
+    void everyTextReadsUnderTheTheme_data() { test::AddThemeRows(); }
     void everyTextReadsUnderTheTheme() {
         QFETCH(QString, theme);
         test::PaletteScope scope(test::NamedPalette(theme));
@@ -736,11 +732,7 @@ private slots:
     // Each control that takes the focus shows it with a frame that stands out
     // from what it covers by 3:1 at least, on the pastel and on the theme's
     // button faces alike.
-    void focusIsVisibleOnEveryControl_data() {
-        QTest::addColumn<QString>("theme");
-        QTest::newRow("light") << "light";
-        QTest::newRow("dark") << "dark";
-    }
+    void focusIsVisibleOnEveryControl_data() { test::AddThemeRows(); }
     void focusIsVisibleOnEveryControl() {
         QFETCH(QString, theme);
         test::PaletteScope scope(test::NamedPalette(theme));

@@ -277,11 +277,7 @@ private slots:
 
     // The splash takes every colour from the theme: each text reads on the
     // label's background, which is the theme's, under a light and a dark one.
-    void everyTextReadsUnderTheTheme_data() {
-        QTest::addColumn<QString>("theme");
-        QTest::newRow("light") << "light";
-        QTest::newRow("dark") << "dark";
-    }
+    void everyTextReadsUnderTheTheme_data() { test::AddThemeRows(); }
     void everyTextReadsUnderTheTheme() {
         QFETCH(QString, theme);
         test::PaletteScope scope(test::NamedPalette(theme));
