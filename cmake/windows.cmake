@@ -48,11 +48,21 @@ function(velistra_add_gtest target)
         if(arg_TEST_PREFIX)
             list(APPEND discover_args TEST_PREFIX ${arg_TEST_PREFIX})
         endif()
-        if(arg_PROPERTIES)
-            list(APPEND discover_args PROPERTIES ${arg_PROPERTIES})
-        endif()
         include(GoogleTest)
-        gtest_discover_tests(${target} ${discover_args})
+        gtest_discover_tests(${target} ${discover_args} TEST_LIST ${target}_TESTS)
+        # gtest_discover_tests would flatten a list-valued property (LABELS
+        # "unit;content" into LABELS unit, content ...), so the properties go
+        # onto the discovered tests from a script ctest reads after the list.
+        if(arg_PROPERTIES)
+            set(properties)
+            foreach(item IN LISTS arg_PROPERTIES)
+                string(APPEND properties " [==[${item}]==]")
+            endforeach()
+            set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake)
+            file(WRITE ${script}
+                "set_tests_properties(\${${target}_TESTS} PROPERTIES${properties})\n")
+            set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+        endif()
     endif()
 endfunction()
 
