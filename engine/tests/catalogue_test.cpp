@@ -4,6 +4,7 @@
 #include <cctype>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -11,16 +12,16 @@
 #include <vector>
 
 #include "engine/catalogue.h"
+#include "sameness.h"
 
 namespace {
 
 using velistra::AnswerText;
 using velistra::QuestionCaption;
-using Key = std::pair<int, int>;  // (question, draw value)
-
-std::string Name(Key key) {
-    return "(" + std::to_string(key.first) + ", " + std::to_string(key.second) + ")";
-}
+using velistra::sameness::Decode;
+using velistra::sameness::Key;
+using velistra::sameness::Name;
+using velistra::sameness::Words;
 
 std::vector<Key> AllKeys() {
     std::vector<Key> keys;
@@ -30,32 +31,6 @@ std::vector<Key> AllKeys() {
         }
     }
     return keys;
-}
-
-// Decodes UTF-8; an invalid sequence yields U+FFFD so that it fails the
-// character rule rather than passing unnoticed.
-std::u32string Decode(std::string_view s) {
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        int len = b < 0x80           ? 1
-                  : (b >> 5) == 0x6  ? 2
-                  : (b >> 4) == 0xE  ? 3
-                  : (b >> 3) == 0x1E ? 4
-                                     : 0;
-        if (len == 0 || i + len > s.size()) {
-            out.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        char32_t cp = len == 1 ? b : b & (0x7F >> len);
-        for (int k = 1; k < len; ++k) {
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        }
-        out.push_back(cp);
-        i += len;
-    }
-    return out;
 }
 
 bool Allowed(char32_t c) {
@@ -234,26 +209,6 @@ TEST(Catalogue, NoQuestionRepeatsATextUnderTwoDrawValues) {
     }
 }
 
-// Lower-case words of a text: letters only, an apostrophe or any mark ends a word.
-std::vector<std::u32string> Words(std::string_view text) {
-    std::vector<std::u32string> words;
-    std::u32string word;
-    for (char32_t c : Decode(text)) {
-        if (c >= U'A' && c <= U'Z') {
-            c += U'a' - U'A';
-        }
-        if ((c >= U'a' && c <= U'z') || c > 0x7F) {
-            word.push_back(c);
-        } else if (!word.empty()) {
-            words.push_back(std::exchange(word, {}));
-        }
-    }
-    if (!word.empty()) {
-        words.push_back(word);
-    }
-    return words;
-}
-
 // A user who asks several questions one after the other must not meet the same
 // sentence frame again and again: no opening of four words may stand in
 // different texts of three or more questions.
@@ -324,6 +279,142 @@ TEST(Catalogue, NoPhraseBecomesATic) {
             uses += text.find(phrase) != std::string::npos;
         }
         EXPECT_LE(uses, 6u) << "\"" << phrase << "\"";
+    }
+}
+
+// Sameness a script can see (each measure is defined in sameness.h): lazy
+// rhymes in at most a tenth of the own texts, no two-word opening in more
+// than 4 answers of one question, no frame after the colon in more than 3,
+// the colon as the hinge of at most 70 % of the own texts. The hinge is the
+// last strong mark (: . ? ! ; or a dash) with words before and after it,
+// outside quoted speech, else the last comma; the halves are the text before
+// it and after it.
+TEST(Catalogue, SamenessStaysWithinItsRules) {
+    using namespace velistra::sameness;
+    for (const Rule &rule : kRules) {
+        const auto answers = CatalogueAnswers(rule);
+        EXPECT_EQ(answers.size(), rule.over == Rule::Over::kShareOfTexts ? 422u : 441u)
+            << rule.name;
+        for (const std::string &breach : Breaches(rule, answers)) {
+            ADD_FAILURE() << breach;
+        }
+    }
+}
+
+// What each measure reads in one text.
+TEST(Sameness, MarksReadTheTextAsDefined) {
+    using namespace velistra::sameness;
+    using Mark = std::optional<std::string> (*)(std::string_view);
+    const Mark hinge = [](std::string_view text) -> std::optional<std::string> {
+        const auto halves = SplitAtHinge(text);
+        return halves ? std::optional(std::string(1, halves->hinge)) : std::nullopt;
+    };
+    struct Row {
+        const char *what;
+        Mark mark;
+        std::string_view text;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Row> rows = {
+        {"hinge: the last strong mark with words after it", hinge,
+         "Ti ama: lo dice il caffè. E il caffè non mente.", "."},
+        {"hinge: a closing stop has no words after it", hinge, "Ti ama: lo dice anche il caffè.",
+         ":"},
+        {"hinge: marks inside quoted speech do not count", hinge,
+         "Ti dirà: <<ci vediamo. A domani>> con un bacio.", ":"},
+        {"hinge: a dash between blanks is strong", hinge, "Dice che ti ama - e tu, ci credi?", "-"},
+        {"hinge: a hyphen in a word is no dash, so the last comma", hinge,
+         "Un bacio agro-dolce, e poi un altro ancora.", ","},
+        {"hinge: a dash that opens the text is none", hinge,
+         "- Vieni al mare, dice, e porta il costume.", ","},
+        {"hinge: no mark, no halves", hinge, "Ti ama e ti cerca e ti aspetta sempre.",
+         std::nullopt},
+        {"lazy: the same word", LazyRhyme, "Lo vedi ogni sera, e lo sogni ogni sera.", "sera/sera"},
+        {"lazy: one ends with the other", LazyRhyme,
+         "Senza trucco e senza inganno: ti ama oggi, e ti amerà tra un anno.", "inganno/anno"},
+        {"lazy: the shorter one second", LazyRhyme, "Ti ama così: e ti dirà di sì.", "così/sì"},
+        {"lazy: the halves of a dash", LazyRhyme,
+         "Dice che ti ama, e non è un inganno - lo sai da un anno.", "inganno/anno"},
+        {"lazy: two infinitives", LazyRhyme, "Non ha fretta di tornare, ma ha voglia di restare.",
+         "tornare/restare"},
+        {"lazy: two participles", LazyRhyme, "Il posto è già occupato: un altro l'ha prenotato.",
+         "occupato/prenotato"},
+        {"lazy: two adverbs", LazyRhyme, "Ti pensa costantemente: e ti ama dolcemente.",
+         "costantemente/dolcemente"},
+        {"lazy: a true rhyme is not", LazyRhyme,
+         "Perla o conchiglia: nel suo cuore sei una meraviglia.", std::nullopt},
+        {"lazy: two different endings are not", LazyRhyme,
+         "Tanta pazienza: e alla fine una promessa mantenuta.", std::nullopt},
+        {"colon hinge", ColonHinge, "Il velo è fitto: ti nasconde tutto.", ":"},
+        {"colon hinge: a colon before the hinge is not", ColonHinge,
+         "Sì: canta sotto la doccia, e stona. Non dirlo, è una brava persona.", std::nullopt},
+        {"opening: case-folded, a leading blank ignored", Opening,
+         " Non tornerà davvero! Lo dico e son sincero.", "non tornerà"},
+        {"opening: an apostrophe ends a word", Opening, "L'amore ha fretta, tu no.", "l amore"},
+        {"frame: the first two words after the colon", Frame,
+         "Chissà: è amore, e lo saprai a Natale.", "è amore"},
+        {"frame: no colon, no frame", Frame, "Chissà se è amore, lo saprai a Natale.",
+         std::nullopt},
+    };
+    for (const Row &row : rows) {
+        EXPECT_EQ(row.mark(row.text), row.expected) << row.what << ": \"" << row.text << "\"";
+    }
+}
+
+// Each rule of the table catches its fault in a tiny list and lets a list
+// within its limit pass; a breach names the keys concerned.
+TEST(Sameness, EachRuleCatchesItsFault) {
+    using namespace velistra::sameness;
+    struct Copies {
+        int question;
+        int count;
+        std::string_view text;
+    };
+    struct Row {
+        std::string_view rule;
+        std::vector<Copies> list;
+        std::string_view names;  // a key the breach names, or empty when the list passes
+    };
+    const std::string_view rhyme = "Perla o conchiglia: nel suo cuore sei una meraviglia.";
+    const std::string_view lazy = "Senza trucco e senza inganno: ti ama, e ti amerà tra un anno.";
+    const std::string_view stop = "Il velo è fitto. Non ti nasconde niente, ma proprio tutto.";
+    const std::string_view amera = "Ti amerà a cena: lo dirà col dolce.";
+    const std::string_view amore = "Non si sa: è amore, e lo saprai a Natale.";
+    const std::vector<Row> rows = {
+        {"lazy rhymes", {{0, 9, rhyme}, {0, 1, lazy}}, ""},
+        {"lazy rhymes", {{0, 8, rhyme}, {0, 2, lazy}}, "(0, 10)"},
+        {"two-word opening", {{9, 4, amera}, {10, 1, amera}}, ""},
+        {"two-word opening", {{9, 4, amera}, {9, 1, " ti amerà di sera, ai fornelli."}}, "(9, 5)"},
+        {"frame after the colon", {{10, 3, amore}, {11, 1, amore}}, ""},
+        {"frame after the colon",
+         {{10, 3, amore}, {10, 1, "Per ora: è amore e basta."}},
+         "(10, 4)"},
+        {"colon hinge", {{0, 7, rhyme}, {0, 3, stop}}, ""},
+        {"colon hinge", {{0, 8, rhyme}, {0, 2, stop}}, "(0, 8)"},
+    };
+    for (const Row &row : rows) {
+        const auto rule = std::find_if(kRules.begin(), kRules.end(),
+                                       [&](const Rule &r) { return r.name == row.rule; });
+        ASSERT_NE(rule, kRules.end()) << row.rule;
+        std::vector<Answer> answers;
+        std::map<int, int> draws;
+        for (const Copies &copies : row.list) {
+            for (int i = 0; i < copies.count; ++i) {
+                answers.push_back({{copies.question, ++draws[copies.question]}, copies.text});
+            }
+        }
+        const auto breaches = Breaches(*rule, answers);
+        SCOPED_TRACE(std::string(row.rule) + " over " + std::to_string(answers.size()));
+        std::string said;
+        for (const std::string &breach : breaches) {
+            said += breach + "\n";
+        }
+        if (row.names.empty()) {
+            EXPECT_TRUE(breaches.empty()) << said;
+        } else {
+            EXPECT_EQ(breaches.size(), 1u) << said;
+            EXPECT_NE(said.find(row.names), std::string::npos) << said;
+        }
     }
 }
 
