@@ -470,7 +470,7 @@ constexpr std::array<std::string_view, 428> kTexts = {
     /* 413 */ "Racconta di te a puntate, un episodio a sera: il finale, non subito.",
     /* 414 */ "Ricorda il nome del suo gatto. L'amore vive di tatto.",
     /* 415 */ "Due orecchie e una bocca? Ascolta il doppio, e parla quando tocca.",
-    /* 416 */ "Giorni storti? Caffè a letto, nessuna domanda: Velistra lo raccomanda.",
+    /* 416 */ "Nei giorni storti Velistra prescrive caffè a letto, e nessuna domanda.",
     /* 417 */ "Non rincorrere. Porta socchiusa, luce in cucina: chi ti vuole, torna.",
     /* 418 */ "Un biglietto scritto a mano, anche se la penna trema, vale un poema",
     /* 419 */ "Cucina per due, anche se viene male. Conta il pensiero, più del sale.",
