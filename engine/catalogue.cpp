@@ -380,7 +380,7 @@ constexpr std::array<std::string_view, 428> kTexts = {
     /* 327 */ "Ad agosto l'amore chiude per ferie, come il panificio sotto casa.",
     /* 328 */ "Al museo ti chiedono l'uscita? Sbaglia strada apposta, e accompagna.",
     /* 329 */ "Alza gli occhi dal libro: c'è chi legge lo stesso romanzo, accanto.",
-    /* 330 */ "Velistra ha letto il registro del campeggio: occhio alla tenda di fianco.",
+    /* 330 */ "Sul registro del campeggio Velistra legge: occhio alla tenda di fianco.",
     /* 331 */ "Tornerai col segno del costume: di cuori, neanche un barlume.",
     /* 332 */ "Rete vuota: solo meduse, e un sandalo spaiato che nessuno nota.",
     /* 333 */ "Sul traghetto ti prestano la giacca. Se non la rivogliono, è un segno.",
