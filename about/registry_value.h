@@ -1,7 +1,7 @@
 // The decoding of one registry value as a query hands it back (type code, the
-// data buffer, the size stored) into the text that GetKeyValue yields. Plain C++ with no platform
-// header: Windows' registry and the in-memory one share it, and it is fuzzed wherever the program
-// builds.
+// data buffer, the size stored) into the text that GetKeyValue yields. Plain
+// C++ with no platform header: Windows' registry and the in-memory one share
+// it, and it is fuzzed wherever the program builds.
 #pragma once
 
 #include <cstddef>

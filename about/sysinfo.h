@@ -78,8 +78,8 @@ enum class KeyValueResult {
 // Reads the value `SubKeyRef` of the key `KeyName` below `KeyRoot` into
 // `KeyVal`: a REG_SZ value as its UTF-8 text without a terminating NUL, a
 // REG_DWORD value as unsigned decimal digits; a value of any other type leaves
-// `KeyVal` as it was. A value beyond kValueLimit is not read. A key that it opened is closed
-// whichever way it ends.
+// `KeyVal` as it was. A value beyond kValueLimit is not read. A key that it
+// opened is closed whichever way it ends.
 KeyValueResult GetKeyValue(Registry &registry, const RegistryKey &KeyRoot,
                            const std::string &KeyName, const std::string &SubKeyRef,
                            std::string &KeyVal);
@@ -115,8 +115,8 @@ inline constexpr const char *kSysInfoUnavailable =
 // cannot be found or started. Only a program file is launched, a path ending
 // in ".exe" in any case: Windows would run a ".bat" or ".cmd" file through the
 // command shell, which reads %VAR%, & and ^ as its own, and a ".com", ".lnk"
-// or any other file is not the tool. Every failure ends in that message; nothing is
-// passed back to the caller.
+// or any other file is not the tool. Every failure ends in that message;
+// nothing is passed back to the caller.
 void StartSysInfo(Registry &registry, const SysInfoServices &services);
 
 }  // namespace velistra
