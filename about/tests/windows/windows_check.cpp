@@ -2,7 +2,8 @@
 // with RegSetValueExA and RegSetValueExW, reads them back through GetKeyValue
 // and the Win32 registry, runs StartSysInfo against the two real locations
 // with real program launches (beside planted look-alikes and scripts), and
-// reads the program's version record back through the version API. Prints one line per check and "N passed, N failed" at the end.
+// reads the program's version record back through the version API. Prints
+// one line per check and "N passed, N failed" at the end.
 #include <windows.h>
 
 #include <cstdint>
