@@ -1,7 +1,8 @@
 // The registry of systems other than Windows: keys and values held in memory,
 // with the result codes, sizes and access rules of Windows' registry for a
-// standard user. The program's own instance stays empty, so there the
-// system-information tool is never found; tests fill their own.
+// standard user, and the data as stored (texts in UTF-16). The program's own
+// instance stays empty, so there the system-information tool is never found;
+// tests fill their own.
 #pragma once
 
 #include <cstdint>
@@ -31,9 +32,6 @@ public:
     RegistryResult QueryValue(RegistryKey key, const std::string &valueName, std::uint32_t &type,
                               ValueBuffer data, std::uint32_t &size) override;
     void CloseKey(RegistryKey key) override;
-    // Windows-1252, byte for byte; its five unassigned bytes become the C1
-    // controls of the same number, as Windows decodes them.
-    std::string TextFromAnsi(std::span<const std::uint8_t> bytes) const override;
 
 private:
     struct Value {

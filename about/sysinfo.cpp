@@ -39,6 +39,27 @@ bool HoldsNul(const std::string &path) {
     return path.find('\0') != std::string::npos;
 }
 
+bool EndsInExe(std::string_view path) {
+    constexpr std::string_view kExtension = ".exe";
+    if (path.size() < kExtension.size()) {
+        return false;
+    }
+    const std::string_view tail = path.substr(path.size() - kExtension.size());
+    for (std::size_t i = 0; i < kExtension.size(); ++i) {
+        const char c =
+            tail[i] >= 'A' && tail[i] <= 'Z' ? static_cast<char>(tail[i] - 'A' + 'a') : tail[i];
+        if (c != kExtension[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Launches `path` when it names a program file, exactly as stored.
+bool LaunchProgramFile(const SysInfoServices &services, const std::string &path) {
+    return !HoldsNul(path) && EndsInExe(path) && services.LaunchProgram(path);
+}
+
 // The lookups and launches of StartSysInfo; false sends it to the message.
 bool FindAndLaunchSysInfo(Registry &registry, const SysInfoServices &services) {
     std::string path;
@@ -49,7 +70,7 @@ bool FindAndLaunchSysInfo(Registry &registry, const SysInfoServices &services) {
         case KeyValueResult::kRead:
             // Launched as it stands, with no existence test; a failed launch does
             // not fall back on the second location.
-            return !HoldsNul(path) && services.LaunchProgram(path);
+            return LaunchProgramFile(services, path);
         case KeyValueResult::kNotRead:
             break;
     }
@@ -68,7 +89,7 @@ bool FindAndLaunchSysInfo(Registry &registry, const SysInfoServices &services) {
         return false;
     }
     path += kToolFileName;
-    return services.LaunchProgram(path);
+    return LaunchProgramFile(services, path);
 }
 
 }  // namespace
@@ -95,17 +116,19 @@ KeyValueResult GetKeyValue(Registry &registry, const RegistryKey &KeyRoot,
         return KeyValueResult::kNotRead;
     }
 
-    DecodedValue decoded = DecodeRegistryValue(
-        type, buffer, size,
-        [&registry](std::span<const std::uint8_t> bytes) { return registry.TextFromAnsi(bytes); });
+    DecodedValue decoded = DecodeRegistryValue(type, buffer, size);
     switch (decoded.Outcome) {
         case ValueDecoding::kText:
             KeyVal = std::move(decoded.Text);
             break;
         case ValueDecoding::kOtherType:
             break;  // other types keep the text held on entry
+        case ValueDecoding::kTooLong:
+            KeyVal.clear();
+            return KeyValueResult::kNotRead;
         case ValueDecoding::kNoData:
         case ValueDecoding::kNumberTooLong:
+        case ValueDecoding::kNotUnicode:
             return KeyValueResult::kError;
     }
     return KeyValueResult::kRead;

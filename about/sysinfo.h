@@ -40,8 +40,9 @@ inline constexpr std::uint32_t kKeyRead = 0x20019;
 using ValueBuffer = std::span<std::uint8_t, kValueBufferSize>;
 
 // The three registry operations that GetKeyValue calls, with the contract of
-// RegOpenKeyExA, RegQueryValueExA and RegCloseKey, and the platform's decoding
-// of ANSI bytes.
+// RegOpenKeyExW, RegQueryValueExW and RegCloseKey. Names are UTF-8 here; texts
+// come back as the registry keeps them, in UTF-16 (little-endian), never
+// through a code page that could put a look-alike in place of a character.
 class Registry {
 public:
     virtual ~Registry() = default;
@@ -60,9 +61,6 @@ public:
                                       std::uint32_t &size) = 0;
 
     virtual void CloseKey(RegistryKey key) = 0;
-
-    // Turns bytes in the system's ANSI code page into UTF-8 text.
-    virtual std::string TextFromAnsi(std::span<const std::uint8_t> bytes) const = 0;
 };
 
 // The registry of the platform the program runs on: Windows' own, or on other
@@ -74,13 +72,14 @@ Registry &PlatformRegistry();
 enum class KeyValueResult {
     kRead,     // true: KeyVal holds the value as text
     kNotRead,  // false: the key or value could not be read; KeyVal is empty
-    kError,    // zero bytes of data, or a number too long for 32 bits
+    kError,    // no data, a number too long for 32 bits, or a text that is no Unicode
 };
 
 // Reads the value `SubKeyRef` of the key `KeyName` below `KeyRoot` into
-// `KeyVal`: a REG_SZ value as its text without a terminating NUL, a REG_DWORD
-// value as unsigned decimal digits; a value of any other type leaves `KeyVal`
-// as it was. A key that it opened is closed whichever way it ends.
+// `KeyVal`: a REG_SZ value as its UTF-8 text without a terminating NUL, a
+// REG_DWORD value as unsigned decimal digits; a value of any other type leaves
+// `KeyVal` as it was. A value beyond kValueLimit is not read. A key that it
+// opened is closed whichever way it ends.
 KeyValueResult GetKeyValue(Registry &registry, const RegistryKey &KeyRoot,
                            const std::string &KeyName, const std::string &SubKeyRef,
                            std::string &KeyVal);
@@ -113,8 +112,11 @@ inline constexpr const char *kSysInfoUnavailable =
     "Le informazioni sul sistema non sono attualmente disponibili.";
 
 // Launches the system-information tool, or shows kSysInfoUnavailable when it
-// cannot be found or started. Every failure ends in that message; nothing is
-// passed back to the caller.
+// cannot be found or started. Only a program file is launched, a path ending
+// in ".exe" in any case: Windows would run a ".bat" or ".cmd" file through the
+// command shell, which reads %VAR%, & and ^ as its own, and a ".com", ".lnk"
+// or any other file is not the tool. Every failure ends in that message;
+// nothing is passed back to the caller.
 void StartSysInfo(Registry &registry, const SysInfoServices &services);
 
 }  // namespace velistra

@@ -10,7 +10,8 @@ numbers little-endian:
     StartSysInfo flags             one byte: 1 value at location 1, 2 value at
                                    location 2, 4 the tool file exists,
                                    8 launches start, 16 the file test fails
-    data                           the rest
+    data                           the rest; texts in UTF-16 little-endian, as
+                                   the registry keeps them
 
     tools/gen_fuzz_corpus.py [FOLDER]   (default: about/tests/fuzz/corpus)
 
@@ -32,12 +33,20 @@ AT_1, AT_2, FILE_EXISTS, STARTS, FILE_TEST_FAILS = 1, 2, 4, 8, 16
 LAUNCHABLE = AT_1 | FILE_EXISTS | STARTS  # the first location, a tool that starts
 FOLDER = AT_2 | FILE_EXISTS | STARTS  # the second location, a folder with the tool
 
-TOOL = b"C:\\Program Files\\Common Files\\Microsoft Shared\\MSInfo\\msinfo32.exe"
-TOOL_FOLDER = b"C:\\Program Files\\Common Files\\Microsoft Shared\\MSInfo"
+TOOL = "C:\\Program Files\\Common Files\\Microsoft Shared\\MSInfo\\msinfo32.exe"
+TOOL_FOLDER = "C:\\Program Files\\Common Files\\Microsoft Shared\\MSInfo"
+NUL = "\0"
+
+
+def utf16(text):
+    """A text as the registry keeps it."""
+    return text.encode("utf-16-le", "surrogatepass")
 
 
 def seed(data, value_type=REG_SZ, flags=LAUNCHABLE, size=None, open_result=SUCCESS,
          query_result=SUCCESS):
+    if isinstance(data, str):
+        data = utf16(data)
     if size is None:
         size = len(data)
     return struct.pack("<BBIIB", open_result, query_result, value_type, size & 0xFFFFFFFF,
@@ -49,42 +58,64 @@ def dword(value):
 
 
 def seeds():
-    nul = b"\0"
+    nul = NUL
     yield "sz-with-nul", seed(TOOL + nul)
     yield "sz-without-nul", seed(TOOL)
     yield "sz-only-nul", seed(nul)
-    yield "sz-two-nuls", seed(b"ab" + nul + nul)
-    yield "sz-nul-inside", seed(b"C:\\a" + nul + b"b.exe" + nul)
-    yield "sz-ansi-1252", seed(b"C:\\Perch\xe8\\\x80\x81\x9f\xff.exe" + nul)
-    yield "sz-1023-and-nul", seed(b"p" * 1023 + nul)
-    yield "sz-1024-no-nul", seed(b"p" * 1024)
-    yield "sz-1025-too-long", seed(b"p" * 1025)
-    yield "sz-4096-too-long", seed(b"p" * 4096)
-    yield "sz-size-beyond-buffer", seed(b"p" * 1024, size=5000)
-    yield "sz-size-all-bits", seed(b"q" * 16, size=0xFFFFFFFF)
+    yield "sz-two-nuls", seed("ab" + nul + nul)
+    yield "sz-nul-inside", seed("C:\\a" + nul + "b.exe" + nul)
+    yield "sz-accented", seed("C:\\Perch\u00e8\\\u20ac\u0081\u0178\u00ff.exe" + nul)
+    yield "sz-1023-and-nul", seed("p" * 1023 + nul)
+    yield "sz-1024-no-nul", seed("p" * 1024)
+    yield "sz-1025-too-long", seed("p" * 1025)
+    yield "sz-2048-too-long", seed("p" * 2048)
+    yield "sz-size-beyond-buffer", seed("p" * 1024, size=5000)
+    yield "sz-size-all-bits", seed("q" * 16, size=0xFFFFFFFF)
     yield "sz-size-shorter", seed(TOOL + nul, size=10)
+    yield "sz-size-odd", seed(TOOL + nul, size=2 * len(TOOL) + 1)
+    yield "sz-one-byte", seed(b"C")
+    # Characters that an ANSI read would turn into ASCII look-alikes, pairs and
+    # halves of pairs.
+    yield "sz-fullwidth-letter", seed("C:\\t\\\uff58.exe" + nul)
+    yield "sz-fullwidth-backslash", seed("C:\uff3cx.exe" + nul)
+    yield "sz-fullwidth-extension", seed("C:\\t\\x\uff0e\uff45\uff58\uff45" + nul)
+    yield "sz-division-slash", seed("C:\u2215t\u2215x.exe" + nul)
+    yield "sz-surrogate-pair", seed("C:\\\U0001d431.exe" + nul)
+    yield "sz-high-surrogate-alone", seed("C:\\\ud835.exe" + nul)
+    yield "sz-low-surrogate-alone", seed("C:\\\udc31.exe" + nul)
+    yield "sz-high-surrogate-last", seed("C:\\x\ud835")
+    yield "folder-fullwidth-backslash", seed("C:\uff3ct3" + nul, flags=FOLDER)
+    yield "folder-fullwidth-letter", seed("C:\\\uff543" + nul, flags=FOLDER)
+    # Files that are no program: scripts run through the command shell.
+    for name, path in [("bat", "C:\\t\\x.bat"), ("cmd", "C:\\t\\x.CMD"), ("com", "C:\\t\\x.com"),
+                       ("lnk", "C:\\t\\x.lnk"), ("exe-bat", "C:\\t\\x.exe.bat"),
+                       ("variable", "C:\\t\\p%PROCESSOR_ARCHITECTURE%.bat"),
+                       ("ampersand", "C:\\t\\a&calc.cmd"), ("caret", "C:\\t\\a^&b.bat"),
+                       ("exe-dot", "C:\\t\\x.exe."), ("upper-exe", "C:\\T\\X.EXE")]:
+        yield "script-" + name, seed(path + nul)
+    yield "folder-variable", seed("C:\\t\\p%PROCESSOR_ARCHITECTURE%&^" + nul, flags=FOLDER)
     yield "zero-bytes-sz", seed(b"")
     yield "zero-bytes-dword", seed(b"", REG_DWORD)
-    yield "zero-bytes-size-only", seed(b"abc", size=0)
+    yield "zero-bytes-size-only", seed("abc", size=0)
     yield "zero-bytes-location-2", seed(b"", flags=FOLDER)
     # Paths that a registry value may hold.
-    yield "quoted-path", seed(b'"' + TOOL + b'"' + nul)
-    yield "stray-quote-start", seed(b'"' + TOOL + nul)
-    yield "stray-quote-inside", seed(b'C:\\Program Files\\"MSInfo\\msinfo32.exe' + nul)
-    yield "path-with-arguments", seed(TOOL + b" /report x.txt" + nul)
-    yield "relative-path", seed(b"msinfo32.exe" + nul)
-    yield "relative-dotdot", seed(b"..\\..\\msinfo32.exe" + nul)
-    yield "rooted-no-drive", seed(b"\\Windows\\System32\\msinfo32.exe" + nul)
-    yield "drive-relative", seed(b"C:msinfo32.exe" + nul)
-    yield "unc-path", seed(b"\\\\server\\share\\msinfo32.exe" + nul)
-    yield "device-path", seed(b"\\\\?\\C:\\Windows\\msinfo32.exe" + nul)
-    yield "path-of-blanks", seed(b"   " + nul)
+    yield "quoted-path", seed('"' + TOOL + '"' + nul)
+    yield "stray-quote-start", seed('"' + TOOL + nul)
+    yield "stray-quote-inside", seed('C:\\Program Files\\"MSInfo\\msinfo32.exe' + nul)
+    yield "path-with-arguments", seed(TOOL + " /report x.txt" + nul)
+    yield "relative-path", seed("msinfo32.exe" + nul)
+    yield "relative-dotdot", seed("..\\..\\msinfo32.exe" + nul)
+    yield "rooted-no-drive", seed("\\Windows\\System32\\msinfo32.exe" + nul)
+    yield "drive-relative", seed("C:msinfo32.exe" + nul)
+    yield "unc-path", seed("\\\\server\\share\\msinfo32.exe" + nul)
+    yield "device-path", seed("\\\\?\\C:\\Windows\\msinfo32.exe" + nul)
+    yield "path-of-blanks", seed("   " + nul)
     yield "folder", seed(TOOL_FOLDER + nul, flags=FOLDER)
-    yield "folder-trailing-backslash", seed(TOOL_FOLDER + b"\\" + nul, flags=FOLDER)
-    yield "folder-relative", seed(b"MSInfo" + nul, flags=FOLDER)
-    yield "folder-rooted", seed(b"\\MSInfo" + nul, flags=FOLDER)
+    yield "folder-trailing-backslash", seed(TOOL_FOLDER + "\\" + nul, flags=FOLDER)
+    yield "folder-relative", seed("MSInfo" + nul, flags=FOLDER)
+    yield "folder-rooted", seed("\\MSInfo" + nul, flags=FOLDER)
     yield "folder-empty", seed(nul, flags=FOLDER)
-    yield "folder-quoted", seed(b'"' + TOOL_FOLDER + b'"' + nul, flags=FOLDER)
+    yield "folder-quoted", seed('"' + TOOL_FOLDER + '"' + nul, flags=FOLDER)
     yield "folder-without-tool", seed(TOOL_FOLDER + nul, flags=AT_2 | STARTS)
     yield "folder-test-fails", seed(TOOL_FOLDER + nul, flags=AT_2 | FILE_EXISTS | FILE_TEST_FAILS)
     yield "folder-launch-fails", seed(TOOL_FOLDER + nul, flags=AT_2 | FILE_EXISTS)
@@ -104,15 +135,17 @@ def seeds():
     yield "dword-8-bytes-too-long", seed(b"\xff" * 8, REG_DWORD)
     yield "dword-1024-zero", seed(b"\0" * 1024, REG_DWORD)
     yield "dword-1024-last-set", seed(b"\0" * 1023 + b"\x01", REG_DWORD)
+    yield "dword-1025-beyond-limit", seed(dword(261) + b"\0" * 1021, REG_DWORD)
     yield "dword-location-2", seed(dword(261), REG_DWORD, flags=FOLDER)
     # Every other type the registry knows, and one it does not.
-    text = TOOL + nul
+    text = utf16(TOOL + nul)
     for name, value_type, data in [
-            ("none", REG_NONE, text), ("expand-sz", REG_EXPAND_SZ, b"%SystemRoot%\\msinfo32.exe\0"),
+            ("none", REG_NONE, text), ("expand-sz", REG_EXPAND_SZ, utf16("%SystemRoot%\\msinfo32.exe\0")),
             ("binary", REG_BINARY, b"\x01\x02\x03\x00"),
+            ("binary-1025-beyond-limit", REG_BINARY, b"\x01" * 1025),
             ("dword-big-endian", REG_DWORD_BIG_ENDIAN, b"\x00\x00\x01\x05"),
-            ("link", REG_LINK, "\\Registry\\Machine".encode("utf-16-le")),
-            ("multi-sz", REG_MULTI_SZ, b"a\0b\0\0"),
+            ("link", REG_LINK, utf16("\\Registry\\Machine")),
+            ("multi-sz", REG_MULTI_SZ, utf16("a\0b\0\0")),
             ("resource-list", REG_RESOURCE_LIST, dword(1) + b"\0" * 12),
             ("full-resource-descriptor", REG_FULL_RESOURCE_DESCRIPTOR, b"\0" * 16),
             ("resource-requirements-list", REG_RESOURCE_REQUIREMENTS_LIST, dword(32) + b"\0" * 28),
@@ -120,12 +153,13 @@ def seeds():
             ("unknown-type", 0x12345678, text), ("type-all-bits", 0xFFFFFFFF, text)]:
         yield "type-" + name, seed(data, value_type)
     yield "type-expand-sz-location-2", seed(TOOL_FOLDER + nul, REG_EXPAND_SZ, flags=FOLDER)
+    yield "type-expand-sz-1024", seed("e" * 1024, REG_EXPAND_SZ)
     # Opens and queries that fail, each way Windows reports it.
     for name, result in [("not-found", NOT_FOUND), ("access-denied", ACCESS_DENIED),
                          ("invalid-handle", INVALID_HANDLE), ("more-data", MORE_DATA)]:
         yield "open-" + name, seed(TOOL + nul, open_result=result)
         yield "query-" + name, seed(TOOL + nul, query_result=result)
-    yield "query-more-data-1025", seed(b"p" * 1024, size=1025, query_result=MORE_DATA)
+    yield "query-more-data-1025", seed("p" * 1024, size=2050, query_result=MORE_DATA)
     yield "empty-input", b""
 
 

@@ -2,11 +2,12 @@
 # A long soak of the robustness checks, under AddressSanitizer and UBSan (the
 # sanitize preset): the registry fuzz target for a number of runs or a time,
 # and the event storm for a number of events, side by side; then the coverage
-# that the fuzz corpus reaches (tools/fuzz_coverage.sh). Not part of the test
-# command, which runs both briefly.
+# that the fuzz corpus reaches (tools/fuzz_coverage.sh); then the registry
+# cases under Wine, a number of rounds. Not part of the test command, which
+# runs them all once or briefly.
 #
 #   tools/soak.sh [--fuzz-runs N] [--fuzz-time SECONDS] [--storm-events N]
-#                 [--seed N] [--jobs N]
+#                 [--seed N] [--jobs N] [--registry-rounds N]
 #
 #   --fuzz-runs N      inputs to run in all, shared among the jobs (default 10000000);
 #                      0 leaves the fuzzing out
@@ -15,6 +16,10 @@
 #   --seed N           the seed of the storm and of the first fuzz job (job i
 #                      takes N + i); default: a fresh one, printed at the start
 #   --jobs N           fuzz processes side by side (default 3); the storm takes one more core
+#   --registry-rounds N  rounds of the registry cases under Wine (default 3; 0 leaves them
+#                      out): the launcher over Windows' own registry and Velistra.exe's
+#                      System Info, with look-alike characters, scripts and hostile paths
+#                      at both locations (the Windows build in build/windows must be there)
 #
 # The same seed and events replay the same storm; a fuzz fault is replayed
 # from its input, which is kept in build/soak/faults-SEED/ and named in the
@@ -31,6 +36,7 @@ fuzz_time=
 storm_events=100000
 seed=
 jobs=3
+registry_rounds=3
 while [ $# -gt 0 ]; do
     case $1 in
         --fuzz-runs) fuzz_runs=$2; shift 2 ;;
@@ -38,13 +44,14 @@ while [ $# -gt 0 ]; do
         --storm-events) storm_events=$2; shift 2 ;;
         --seed) seed=$2; shift 2 ;;
         --jobs) jobs=$2; shift 2 ;;
+        --registry-rounds) registry_rounds=$2; shift 2 ;;
         *) usage ;;
     esac
 done
 if [ -z "$seed" ]; then
     seed=$(( $(od -An -N4 -tu4 /dev/urandom) % 2147483648 ))
 fi
-for number in "$fuzz_runs" "$storm_events" "$seed" "$jobs" ${fuzz_time:+"$fuzz_time"}; do
+for number in "$fuzz_runs" "$storm_events" "$seed" "$jobs" "$registry_rounds" ${fuzz_time:+"$fuzz_time"}; do
     [[ $number =~ ^[0-9]+$ ]] || usage
 done
 [ "$jobs" -ge 1 ] || usage
@@ -134,7 +141,21 @@ say "took ${elapsed} s"
 say "coverage of the fuzzed files by the corpus"
 tools/fuzz_coverage.sh about/tests/fuzz/corpus "$soak/corpus"
 
-if [ "$fuzz_failed" -ne 0 ] || [ ${#artifacts[@]} -ne 0 ] || [ "$storm_status" -ne 0 ]; then
+# The registry cases under Wine, each round in fresh Wine prefixes.
+registry_status=0
+if [ "$registry_rounds" -gt 0 ]; then
+    say "registry cases under Wine: $registry_rounds rounds (log $soak/registry.log)"
+    cmake --preset default >/dev/null
+    ctest --preset default -R '^(windows_launcher_under_wine|windows[.]e2e[.]sysinfo)$' \
+        --repeat until-fail:"$registry_rounds" --output-on-failure >"$soak/registry.log" 2>&1 ||
+        registry_status=$?
+    say "registry cases: $(grep -E -m1 'tests passed|No tests' "$soak/registry.log" || echo 'no summary')" \
+        "(status $registry_status)"
+    grep -E '^FAIL|FAILED' "$soak/registry.log" || true
+fi
+
+if [ "$fuzz_failed" -ne 0 ] || [ ${#artifacts[@]} -ne 0 ] || [ "$storm_status" -ne 0 ] ||
+   [ "$registry_status" -ne 0 ]; then
     say "the soak found faults"
     exit 1
 fi

@@ -28,13 +28,21 @@ bool IsFullPath(const QString &path) {
     return drive || share;
 }
 
+// CreateProcessW hands a ".bat" or ".cmd" file to the command shell, which
+// expands %VAR% and reads &, ^ and more in the path: only a program file is
+// started, so that no shell is ever involved.
+bool IsProgramFile(const QString &path) {
+    return path.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive);
+}
+
 }  // namespace
 
 bool LaunchProgram(const QString &path) {
     // A quote or a NUL cannot be part of a Windows file name: such a path
     // names no program, and passed on it would change what the new process
     // reads as its command line.
-    if (path.contains(QLatin1Char('"')) || path.contains(QChar(u'\0')) || !IsFullPath(path)) {
+    if (path.contains(QLatin1Char('"')) || path.contains(QChar(u'\0')) || !IsFullPath(path) ||
+        !IsProgramFile(path)) {
         return false;
     }
     // The path is the application itself, never searched for or split at

@@ -16,6 +16,7 @@
 
 #include "about/about.h"
 #include "about/registry_memory.h"
+#include "about/tests/launcher_fakes.h"
 #include "ui/form1.h"
 #include "ui/tests/colour_support.h"
 #include "ui/tests/stand_in_program.h"
@@ -459,16 +460,17 @@ void AboutWindowTest::sysInfoLaunchesThePathWhole() {
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Velistra Tools")));
     const QString toolMarker = dir.filePath(QStringLiteral("tool.ran"));
     const QString plantedMarker = dir.filePath(QStringLiteral("planted.ran"));
+    // The launcher starts nothing but a program file, named "....exe" on every
+    // system (Windows adds one more ".exe").
     const QString tool = test::PlantStandInProgram(
-        dir.filePath(QStringLiteral("Velistra Tools/msinfo32")), toolMarker);
+        dir.filePath(QStringLiteral("Velistra Tools/msinfo32.exe")), toolMarker);
     QVERIFY(!tool.isEmpty());
     QVERIFY(!test::PlantStandInProgram(dir.filePath(QStringLiteral("Velistra")), plantedMarker)
                  .isEmpty());
 
     MemoryRegistry registry;
-    const std::string path = tool.toStdString();
-    std::vector<std::uint8_t> data(path.begin(), path.end());
-    data.push_back(0);
+    std::vector<std::uint8_t> data = fakes::StoredText(tool.toStdString());
+    data.insert(data.end(), {0, 0});
     registry.SetValue(kHkeyLocalMachine, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH",
                       kRegSz, data);
 

@@ -1,17 +1,44 @@
 // Recording stand-ins for the launcher's services: a registry wrapper that
-// logs every open and checks every close, and toolkit services that record
-// what was tested, launched and shown.
+// logs every open and checks every close, toolkit services that record what
+// was tested, launched and shown, and texts as the registry stores them.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "about/sysinfo.h"
 
 namespace velistra::fakes {
+
+// A UTF-8 text as the registry stores it, in UTF-16 little-endian, with no
+// terminating NUL.
+inline std::vector<std::uint8_t> StoredText(std::string_view utf8) {
+    std::vector<std::uint8_t> bytes;
+    const auto unit = [&bytes](char32_t c) {
+        bytes.push_back(static_cast<std::uint8_t>(c & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(c >> 8));
+    };
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length; ++k) {
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        }
+        i += length;
+        if (c >= 0x10000) {
+            unit(0xD800 + ((c - 0x10000) >> 10));
+            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            unit(c);
+        }
+    }
+    return bytes;
+}
 
 struct OpenCall {
     RegistryKey Root;
@@ -49,10 +76,6 @@ public:
             ++m_strayCalls;  // never opened, or closed twice
         }
         m_inner.CloseKey(key);
-    }
-
-    std::string TextFromAnsi(std::span<const std::uint8_t> bytes) const override {
-        return m_inner.TextFromAnsi(bytes);
     }
 
     const std::vector<OpenCall> &Opens() const { return m_opens; }

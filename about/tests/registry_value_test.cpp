@@ -16,12 +16,10 @@ using velistra::ValueDecoding;
 using Bytes = std::vector<std::uint8_t>;
 
 // The buffer as the query leaves it, its reported size, and what it decodes to.
-// Texts go through a decoder that keeps every byte as it is, so that the rows
-// are about which bytes count, not about code pages.
 struct DecodeCase {
     const char *Name;
     std::uint32_t Type;
-    Bytes Data;  // the start of the zeroed 1,024-byte buffer
+    Bytes Data;  // the start of the zeroed buffer
     std::uint32_t Size;
     ValueDecoding Outcome;
     std::string Text;
@@ -38,21 +36,25 @@ TEST_P(DecodeRegistryValueTest, DecodesTheStoredBytes) {
     std::array<std::uint8_t, velistra::kValueBufferSize> buffer{};
     ASSERT_LE(c.Data.size(), buffer.size());
     std::copy(c.Data.begin(), c.Data.end(), buffer.begin());
-    int decoderCalls = 0;
 
-    const velistra::DecodedValue decoded =
-        DecodeRegistryValue(c.Type, buffer, c.Size, [&](std::span<const std::uint8_t> bytes) {
-            ++decoderCalls;
-            return std::string(bytes.begin(), bytes.end());
-        });
+    const velistra::DecodedValue decoded = DecodeRegistryValue(c.Type, buffer, c.Size);
 
     EXPECT_EQ(decoded.Outcome, c.Outcome);
     EXPECT_EQ(decoded.Text, c.Text);
-    EXPECT_EQ(decoderCalls, c.Outcome == ValueDecoding::kText && c.Type == kRegSz ? 1 : 0);
 }
 
 Bytes Repeated(std::size_t count, std::uint8_t byte, Bytes tail = {}) {
     Bytes bytes(count, byte);
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    return bytes;
+}
+
+// ASCII letters as UTF-16 code units.
+Bytes Units(const std::string &text, Bytes tail = {}) {
+    Bytes bytes;
+    for (const char c : text) {
+        bytes.insert(bytes.end(), {static_cast<std::uint8_t>(c), 0});
+    }
     bytes.insert(bytes.end(), tail.begin(), tail.end());
     return bytes;
 }
@@ -63,13 +65,20 @@ INSTANTIATE_TEST_SUITE_P(
     Buffers, DecodeRegistryValueTest,
     testing::Values(
         // The reported size says which bytes count, not the buffer's content.
-        DecodeCase{"SizeShorterThanTheData", kRegSz, {'a', 'b', 'c', 'd'}, 3, kText, "abc"},
-        DecodeCase{"SizeEndingOnANul", kRegSz, {'a', 'b', 0, 'c', 0}, 3, kText, "ab"},
-        DecodeCase{"SizeBeyondTheBuffer", kRegSz, Repeated(1024, 'q'), 5000, kText,
+        DecodeCase{"SizeShorterThanTheData", kRegSz, Units("abcd"), 6, kText, "abc"},
+        DecodeCase{"SizeEndingOnANul", kRegSz, Units("ab", {0, 0, 'c', 0, 0, 0}), 6, kText, "ab"},
+        DecodeCase{"SizeBeyondTheBuffer", kRegSz, Units(std::string(1024, 'q')), 5000, kText,
                    std::string(1024, 'q')},
-        DecodeCase{"SizeBeyondTheBufferEndingOnANul", kRegSz, Repeated(1023, 'q', {0}), 0xFFFFFFFF,
-                   kText, std::string(1023, 'q')},
-        DecodeCase{"SizeCoveringZeroedBytes", kRegSz, {'a'}, 3, kText, std::string("a\0", 2)},
+        DecodeCase{"SizeBeyondTheBufferEndingOnANul", kRegSz, Units(std::string(1023, 'q'), {0, 0}),
+                   0xFFFFFFFF, kText, std::string(1023, 'q')},
+        DecodeCase{"SizeCoveringZeroedBytes", kRegSz, Units("a"), 6, kText, std::string("a\0", 2)},
+        // A NUL is a whole code unit: a zero high byte is part of a character.
+        DecodeCase{"NulIsTwoZeroBytes", kRegSz, {'a', 0, 0, 1}, 4, kText, "a\u0100"},
+        DecodeCase{"OddSizeCutsHalfACharacter", kRegSz, Units("abc"), 5, kText, "ab"},
+        DecodeCase{"HalfACharacterIsNoData", kRegSz, {'a'}, 1, ValueDecoding::kNoData, ""},
+        // Texts of another type are counted as texts but give no text.
+        DecodeCase{"ExpandableTextOfTheLongestLength", 2, Units(std::string(1024, 'e')), 2048,
+                   ValueDecoding::kOtherType, ""},
         // Zero bytes are refused before the type is looked at.
         DecodeCase{"NoDataWhateverTheBuffer", kRegSz, {'a', 'b', 0}, 0, ValueDecoding::kNoData, ""},
         DecodeCase{"NoDataOfAnotherType", 7, {}, 0, ValueDecoding::kNoData, ""},
@@ -84,9 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
                    6,
                    kText,
                    "67305985"},
-        DecodeCase{"DwordWholeZeroedBuffer", kRegDword, {}, 1024, kText, "0"},
-        DecodeCase{"DwordLastByteOfTheBufferSet", kRegDword, Repeated(1023, 0, {1}), 1024,
+        DecodeCase{"DwordWholeLimitZeroed", kRegDword, {}, 1024, kText, "0"},
+        DecodeCase{"DwordLastByteOfTheLimitSet", kRegDword, Repeated(1023, 0, {1}), 1024,
                    ValueDecoding::kNumberTooLong, ""},
+        // Beyond 1,024 bytes, data other than text is not read, as it would not
+        // fit the 1,024 bytes of an ANSI read either.
+        DecodeCase{"DwordBeyondTheLimit", kRegDword, {5}, 1025, ValueDecoding::kTooLong, ""},
+        DecodeCase{"BinaryBeyondTheLimit", 3, {}, 2048, ValueDecoding::kTooLong, ""},
         DecodeCase{
             "DwordBigEndianIsAnotherType", 5, {0, 0, 1, 5}, 4, ValueDecoding::kOtherType, ""},
         DecodeCase{"QwordIsAnotherType", 11, Repeated(8, 1), 8, ValueDecoding::kOtherType, ""}),

@@ -25,16 +25,18 @@ const std::string kFolder = "C:\\Program Files\\Common Files\\Microsoft Shared\\
 const std::string kFolderTool = kFolder + "\\MSINFO32.EXE";
 const char *const kMessage = "Le informazioni sul sistema non sono attualmente disponibili.";
 
-Bytes Text(const std::string &text)  // as stored, without a terminating NUL
-{
-    return Bytes(text.begin(), text.end());
+// As the registry stores it, in UTF-16, without a terminating NUL.
+Bytes Text(const std::string &text) {
+    return velistra::fakes::StoredText(text);
 }
 
 Bytes TextWithNul(const std::string &text) {
     Bytes bytes = Text(text);
-    bytes.push_back(0);
+    bytes.insert(bytes.end(), {0, 0});
     return bytes;
 }
+
+const Bytes kNul = {0, 0};  // a text that is only its terminating NUL
 
 Bytes Dword(std::uint32_t value) {
     return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
@@ -110,8 +112,9 @@ TEST_P(StartSysInfoTest, LaunchesOrShowsTheMessage) {
     }
 }
 
-const Bytes kTooLong(1025, 'x');
-const std::string kLongest(1024, 'p');  // fills the buffer, no NUL
+const Bytes kTooLong = Text(std::string(1025, 'x'));
+// Fills the buffer, no NUL.
+const std::string kLongest = "C:\\" + std::string(1017, 'p') + ".exe";
 
 INSTANTIATE_TEST_SUITE_P(
     Locations, StartSysInfoTest,
@@ -186,8 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {kLongest},
                   false},
-        StartCase{"AnsiTextDecoded",
-                  {Location1(velistra::kRegSz, TextWithNul("C:\\Perch\xE8\\msinfo32.exe"))},
+        StartCase{"AccentedText",
+                  {Location1(velistra::kRegSz, TextWithNul("C:\\Perch\u00E8\\msinfo32.exe"))},
                   {},
                   {"C:\\Perch\u00E8\\msinfo32.exe"},
                   false,
@@ -195,15 +198,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {"C:\\Perch\u00E8\\msinfo32.exe"},
                   false},
+        // The empty path names no program file: nothing is launched.
         StartCase{
-            "Location1OnlyNulLaunchesEmptyPath",
-            {Location1(velistra::kRegSz, {0}), Location2(velistra::kRegSz, TextWithNul(kFolder))},
+            "Location1OnlyNulLaunchesNothing",
+            {Location1(velistra::kRegSz, kNul), Location2(velistra::kRegSz, TextWithNul(kFolder))},
             {kFolderTool},
             {kFolderTool},
             false,
             {kLocation1},
             {},
-            {""},
+            {},
             true},
         StartCase{
             "Location1ZeroBytes",
@@ -242,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   {kLocation1},
                   {},
-                  {""},
+                  {},
                   true},
         // A number too long for 32 bits is an error inside the trap: the
         // message, and location 2 is not tried.
@@ -284,7 +288,7 @@ const std::string kNulInFolder = "C:\\Tools\\planted.exe\0"s;
 INSTANTIATE_TEST_SUITE_P(
     FolderTexts, StartSysInfoTest,
     testing::Values(StartCase{"Location2EmptyFolderLaunchesNothing",
-                              {Location2(velistra::kRegSz, {0})},
+                              {Location2(velistra::kRegSz, kNul)},
                               {"\\MSINFO32.EXE"},
                               {"\\MSINFO32.EXE"},
                               false,
@@ -337,6 +341,108 @@ INSTANTIATE_TEST_SUITE_P(
                               false,
                               {kLocation1, kLocation2},
                               {},
+                              {},
+                              true}),
+    [](const testing::TestParamInfo<StartCase> &info) { return std::string(info.param.Name); });
+
+// Only a program file is launched, whatever the path holds: Windows would run
+// a script through the command shell, which expands %VAR% and reads & and ^.
+// Every path here would start if launched.
+StartCase Location1Refused(const char *name, const std::string &path) {
+    return {name,  {Location1(velistra::kRegSz, TextWithNul(path))},
+            {},    {path},
+            false, {kLocation1},
+            {},    {},
+            true};
+}
+
+StartCase Location1Launched(const char *name, const std::string &path) {
+    return {name,  {Location1(velistra::kRegSz, TextWithNul(path))},
+            {},    {path},
+            false, {kLocation1},
+            {},    {path},
+            false};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgramFiles, StartSysInfoTest,
+    testing::Values(
+        Location1Refused("Batch", "C:\\t\\x.bat"),
+        Location1Refused("CommandScript", "C:\\t\\x.cmd"),
+        Location1Refused("ComProgram", "C:\\t\\x.com"),
+        Location1Refused("Shortcut", "C:\\t\\x.lnk"),
+        Location1Refused("ExeThenBatch", "C:\\t\\x.exe.bat"),
+        Location1Refused("VariableInBatchName", "C:\\t\\p%PROCESSOR_ARCHITECTURE%.bat"),
+        Location1Refused("AmpersandInScriptName", "C:\\t\\a&calc.cmd"),
+        Location1Refused("CaretInScriptName", "C:\\t\\a^&b.bat"),
+        Location1Refused("NoExtension", "C:\\t\\msinfo32"),
+        Location1Refused("ExeThenDot", "C:\\t\\x.exe."),
+        Location1Refused("ExeThenBlank", "C:\\t\\x.exe "),
+        Location1Refused("FullwidthExtension", "C:\\t\\x\uFF0E\uFF45\uFF58\uFF45"),
+        Location1Launched("UpperCaseExe", "C:\\T\\X.EXE"),
+        Location1Launched("MixedCaseExe", "C:\\t\\x.ExE"),
+        // No shell: these characters are part of the program's name.
+        Location1Launched("ShellCharactersInAProgramName",
+                          "C:\\t\\p%PROCESSOR_ARCHITECTURE%&^.exe"),
+        StartCase{
+            "Location2ShellCharactersInTheFolder",
+            {Location2(velistra::kRegSz, TextWithNul("C:\\t\\p%PROCESSOR_ARCHITECTURE%&^"))},
+            {"C:\\t\\p%PROCESSOR_ARCHITECTURE%&^\\MSINFO32.EXE", "C:\\t\\pAMD64\\MSINFO32.EXE"},
+            {"C:\\t\\p%PROCESSOR_ARCHITECTURE%&^\\MSINFO32.EXE", "C:\\t\\pAMD64\\MSINFO32.EXE"},
+            false,
+            {kLocation1, kLocation2},
+            {"C:\\t\\p%PROCESSOR_ARCHITECTURE%&^\\MSINFO32.EXE"},
+            {"C:\\t\\p%PROCESSOR_ARCHITECTURE%&^\\MSINFO32.EXE"},
+            false}),
+    [](const testing::TestParamInfo<StartCase> &info) { return std::string(info.param.Name); });
+
+// The path launched is the one stored, character for character: a fullwidth
+// letter or backslash is never read as its ASCII look-alike, which names
+// another file (beside every path here lies the look-alike's program).
+const std::string kFullwidthX = "C:\\t\\\uFF58.exe";
+const std::string kFullwidthBackslash = "C:\uFF3Cx.exe";
+const std::string kFullwidthFolder = "C:\uFF3Ct3";
+const std::string kLookAlikeFolderTool = "C:\\t3\\MSINFO32.EXE";
+const std::string kFullwidthLetterFolder =
+    "C:\\\uFF54"
+    "3";
+INSTANTIATE_TEST_SUITE_P(
+    StoredCharacters, StartSysInfoTest,
+    testing::Values(StartCase{"Location1FullwidthLetter",
+                              {Location1(velistra::kRegSz, TextWithNul(kFullwidthX))},
+                              {},
+                              {"C:\\t\\x.exe", kFullwidthX},
+                              false,
+                              {kLocation1},
+                              {},
+                              {kFullwidthX},
+                              false},
+                    StartCase{"Location1FullwidthBackslash",
+                              {Location1(velistra::kRegSz, TextWithNul(kFullwidthBackslash))},
+                              {},
+                              {"C:\\x.exe"},
+                              false,
+                              {kLocation1},
+                              {},
+                              {kFullwidthBackslash},
+                              true},
+                    // "C:" and a fullwidth backslash is no folder of its own.
+                    StartCase{"Location2FullwidthBackslash",
+                              {Location2(velistra::kRegSz, TextWithNul(kFullwidthFolder))},
+                              {kLookAlikeFolderTool, kFullwidthFolder + "\\MSINFO32.EXE"},
+                              {kLookAlikeFolderTool, kFullwidthFolder + "\\MSINFO32.EXE"},
+                              false,
+                              {kLocation1, kLocation2},
+                              {},
+                              {},
+                              true},
+                    StartCase{"Location2FullwidthLetter",
+                              {Location2(velistra::kRegSz, TextWithNul(kFullwidthLetterFolder))},
+                              {kLookAlikeFolderTool},
+                              {kLookAlikeFolderTool},
+                              false,
+                              {kLocation1, kLocation2},
+                              {kFullwidthLetterFolder + "\\MSINFO32.EXE"},
                               {},
                               true}),
     [](const testing::TestParamInfo<StartCase> &info) { return std::string(info.param.Name); });
@@ -434,23 +540,34 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ValueCase{"TextWithNul", velistra::kRegSz, TextWithNul("abc"), kRead, "abc"},
         ValueCase{"TextWithoutNul", velistra::kRegSz, Text("abc"), kRead, "abc"},
-        ValueCase{"OnlyNul", velistra::kRegSz, {0}, kRead, ""},
-        ValueCase{"OnlyTheLastNulDropped",
-                  velistra::kRegSz,
-                  {'a', 'b', 0, 0},
-                  kRead,
-                  std::string("ab\0", 3)},
+        ValueCase{"OnlyNul", velistra::kRegSz, kNul, kRead, ""},
+        ValueCase{"OnlyTheLastNulDropped", velistra::kRegSz, TextWithNul(std::string("ab\0", 3)),
+                  kRead, std::string("ab\0", 3)},
         ValueCase{"ZeroBytes", velistra::kRegSz, {}, kError, "before"},
-        ValueCase{"FillsTheBuffer", velistra::kRegSz, Bytes(1024, 'z'), kRead,
+        ValueCase{"FillsTheBuffer", velistra::kRegSz, Text(std::string(1024, 'z')), kRead,
                   std::string(1024, 'z')},
         ValueCase{"FillsTheBufferWithNul", velistra::kRegSz, TextWithNul(std::string(1023, 'z')),
                   kRead, std::string(1023, 'z')},
-        ValueCase{"LongerThanTheBuffer", velistra::kRegSz, Bytes(1025, 'z'), kNotRead, ""},
-        ValueCase{"Windows1252",
+        ValueCase{"LongerThanTheBuffer", velistra::kRegSz, Text(std::string(1025, 'z')), kNotRead,
+                  ""},
+        // Every character as stored, those outside any code page included:
+        // no look-alike stands in for a fullwidth letter or backslash.
+        ValueCase{
+            "CharactersAsStored", velistra::kRegSz,
+            TextWithNul("C:\uFF3C\uFF58\uFF0E\uFF45\uFF58\uFF45\u2215\u0101\u20AC\u00E8\u0081"),
+            kRead, "C:\uFF3C\uFF58\uFF0E\uFF45\uFF58\uFF45\u2215\u0101\u20AC\u00E8\u0081"},
+        ValueCase{"SurrogatePair", velistra::kRegSz, TextWithNul("C:\\\U0001D431.exe"), kRead,
+                  "C:\\\U0001D431.exe"},
+        // Half a surrogate pair has no UTF-8 form: an error, as zero bytes are.
+        ValueCase{"HighSurrogateAlone",
                   velistra::kRegSz,
-                  {0x80, 0xE8, 0x81, 0xFF, 0x9F},
-                  kRead,
-                  "\u20AC\u00E8\u0081\u00FF\u0178"},
+                  {'C', 0, 0x35, 0xD8, 'x', 0, 0, 0},
+                  kError,
+                  "before"},
+        ValueCase{"LowSurrogateAlone", velistra::kRegSz, {0x31, 0xDC, 0, 0}, kError, "before"},
+        // An odd last byte is half a character and no part of the text.
+        ValueCase{"OddLastByte", velistra::kRegSz, {'a', 0, 'b', 0, 'c'}, kRead, "ab"},
+        ValueCase{"OneByte", velistra::kRegSz, {'a'}, kError, "before"},
         ValueCase{"Dword261", velistra::kRegDword, Dword(261), kRead, "261"},
         ValueCase{"Dword0", velistra::kRegDword, Dword(0), kRead, "0"},
         ValueCase{"Dword32767", velistra::kRegDword, Dword(0x7FFF), kRead, "32767"},
@@ -468,7 +585,14 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"ExpandableTextKeepsEntryText", velistra::kRegExpandSz, TextWithNul("%WINDIR%"),
                   kRead, "before"},
         ValueCase{"BinaryKeepsEntryText", velistra::kRegBinary, {1, 2, 3}, kRead, "before"},
-        ValueCase{"OtherTypeTooLong", velistra::kRegBinary, Bytes(2000, 1), kNotRead, ""}),
+        ValueCase{"OtherTypeTooLong", velistra::kRegBinary, Bytes(2000, 1), kNotRead, ""},
+        // Data other than text is limited to 1,024 bytes, texts to 1,024
+        // characters.
+        ValueCase{"OtherTypeFillsTheLimit", velistra::kRegBinary, Bytes(1024, 1), kRead, "before"},
+        ValueCase{"OtherTypeJustTooLong", velistra::kRegBinary, Bytes(1025, 1), kNotRead, ""},
+        ValueCase{"DwordJustTooLong", velistra::kRegDword, Bytes(1025, 0), kNotRead, ""},
+        ValueCase{"ExpandableTextTooLong", velistra::kRegExpandSz, Text(std::string(1025, 'z')),
+                  kNotRead, ""}),
     [](const testing::TestParamInfo<ValueCase> &info) { return std::string(info.param.Name); });
 
 TEST(GetKeyValueTest, MissingKeyOrValueIsNotRead) {
@@ -523,7 +647,7 @@ TEST(MemoryRegistryTest, GrantsOnlyReadingBelowLocalMachine) {
 TEST(MemoryRegistryTest, ReportsSizesAsWindowsDoes) {
     MemoryRegistry registry;
     registry.SetValue(kHkeyLocalMachine, "SOFTWARE\\Velistra", "Big", velistra::kRegSz,
-                      Bytes(1500, 'b'));
+                      Bytes(2500, 'b'));
     velistra::RegistryKey key = 0;
     ASSERT_EQ(registry.OpenKey(kHkeyLocalMachine, "SOFTWARE\\Velistra", 0, velistra::kKeyRead, key),
               velistra::kErrorSuccess);
@@ -532,16 +656,19 @@ TEST(MemoryRegistryTest, ReportsSizesAsWindowsDoes) {
     std::uint32_t type = 0;
     std::uint32_t size = velistra::kValueBufferSize;
     EXPECT_EQ(
-        registry.QueryValue(key, "Big", type, velistra::ValueBuffer(buffer.data(), 1024), size),
+        registry.QueryValue(key, "Big", type,
+                            velistra::ValueBuffer(buffer.data(), velistra::kValueBufferSize), size),
         velistra::kErrorMoreData);
-    EXPECT_EQ(size, 1500u);
+    EXPECT_EQ(size, 2500u);
     size = velistra::kValueBufferSize;
     EXPECT_EQ(
-        registry.QueryValue(key, "Missing", type, velistra::ValueBuffer(buffer.data(), 1024), size),
+        registry.QueryValue(key, "Missing", type,
+                            velistra::ValueBuffer(buffer.data(), velistra::kValueBufferSize), size),
         velistra::kErrorFileNotFound);
     registry.CloseKey(key);
     EXPECT_EQ(
-        registry.QueryValue(key, "Big", type, velistra::ValueBuffer(buffer.data(), 1024), size),
+        registry.QueryValue(key, "Big", type,
+                            velistra::ValueBuffer(buffer.data(), velistra::kValueBufferSize), size),
         velistra::kErrorInvalidHandle);
     EXPECT_EQ(registry.OpenKey(kHkeyLocalMachine, "SOFTWARE\\Missing", 0, velistra::kKeyRead, key),
               velistra::kErrorFileNotFound);

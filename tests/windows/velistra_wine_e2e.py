@@ -22,7 +22,10 @@ Scenarios:
              where a split, re-quoted or relative command line would find them: none of
              them ever runs and the message box comes up each time; a valid location 1
              runs that tool exactly, with no arguments, and location 2 with a rooted
-             folder runs the MSINFO32.EXE in it
+             folder runs the MSINFO32.EXE in it; values with characters outside the ANSI
+             code page never start their ASCII look-alikes, and no batch or command script
+             (nor any file but a .exe) runs; such a tool path, or one with %VAR% in it,
+             starts exactly as stored
 
 Wine specifics: openbox does not give a newly mapped Wine window the focus, so
 the scenarios activate a window (xdotool windowactivate) before typing into
@@ -475,17 +478,49 @@ class Plants:
             r"C:\work\261.exe",
             r"C:\work\planted.exe",            # a relative program name at location 1
             r"C:\work\msinfo32.exe",
+            # ASCII look-alikes that an ANSI read of the registry would find
+            "C:\\t\\x.exe",                      # of C:\t\<fullwidth x>.exe, C:\t\x<fullwidth .exe>
+            "C:\\t\\a.exe",                      # of C:\t\<a with macron>.exe
+            "C:\\t\\y.exe",                      # of C:\t\<fullwidth y>.exe
+            "C:\\x.exe",                         # of C:<fullwidth backslash>x.exe
+            "C:\\t3\\MSINFO32.EXE",              # of the folder C:<fullwidth backslash>t3
+            "C:\\tI\\MSINFO32.EXE",              # of the folder C:\t<fullwidth I>
+            "C:\\t\\pAMD64\\MSINFO32.EXE",       # the folder C:\t\p%PROCESSOR_ARCHITECTURE% expanded
+            # program files by their content, not by their names
+            "C:\\t\\x.com",
+            "C:\\t\\x.lnk",
         ]
         for path in self.paths:
             prefix.plant(marker_tool, path)
+        # Scripts, which Windows runs through the command shell; the shell expands
+        # C:\t\p%PROCESSOR_ARCHITECTURE%.bat into C:\t\pAMD64.bat.
+        self.scripts = [
+            "C:\\t\\pAMD64.bat",
+            "C:\\t\\p%PROCESSOR_ARCHITECTURE%.bat",
+            "C:\\t\\x.cmd",
+            "C:\\t\\x.exe.bat",
+            "C:\\t\\a&calc.cmd",
+            "C:\\t\\a^b.bat",
+        ]
+        for path in self.scripts:
+            prefix.plant_script(path)
         # The real tools of the positive cases, in folders with blanks.
         self.location1_tool = r"C:\Velistra Tools\msinfo32.exe"
         self.location2_folder = r"C:\Velistra Info"
         prefix.plant(marker_tool, self.location1_tool)
         prefix.plant(marker_tool, self.location2_folder + r"\MSINFO32.EXE")
+        # Tools whose paths hold characters outside the ANSI code page, or that a
+        # command shell would read as its own: started exactly as stored.
+        self.exact_tools = [
+            ("C:\\t\\\uff58.exe", None),
+            (None, "C:\\t\uff29"),
+            (None, "C:\\t\\p%PROCESSOR_ARCHITECTURE%"),
+        ]
+        for tool, folder in self.exact_tools:
+            prefix.plant(marker_tool, tool or folder + r"\MSINFO32.EXE")
 
     def names(self):
-        return {p.rsplit("\\", 1)[-1] for p in self.paths}
+        return {p.rsplit("\\", 1)[-1] for p in self.paths + self.scripts}
 
 
 def hostile_cases(plants):
@@ -523,6 +558,21 @@ def hostile_cases(plants):
         ("location 2: a folder without the tool", None, RegValue.text("C:\\Program Files")),
         ("location 2: overlong", None, RegValue.text("C:\\" + "x" * 1100)),
         ("location 2: the tool itself, not its folder", None, RegValue.text(folder + "\\MSINFO32.EXE")),
+        # characters that an ANSI read turns into ASCII look-alikes
+        ("a fullwidth backslash", RegValue.text("C:\uff3cx.exe"), None),
+        ("a fullwidth extension", RegValue.text("C:\\t\\x\uff0e\uff45\uff58\uff45"), None),
+        ("an a with macron, no such file", RegValue.text("C:\\t\\\u0101.exe"), None),
+        ("a fullwidth y, no such file", RegValue.text("C:\\t\\\uff59.exe"), None),
+        ("location 2: a fullwidth backslash", None, RegValue.text("C:\uff3ct3")),
+        ("location 2: a fullwidth t, no such folder", None, RegValue.text("C:\\\uff543")),
+        # files that are no program: scripts for the command shell, and others
+        ("a batch file with a variable", RegValue.text("C:\\t\\p%PROCESSOR_ARCHITECTURE%.bat"), None),
+        ("a command script", RegValue.text("C:\\t\\x.cmd"), None),
+        ("a batch file named .exe.bat", RegValue.text("C:\\t\\x.exe.bat"), None),
+        ("a command script with &", RegValue.text("C:\\t\\a&calc.cmd"), None),
+        ("a batch file with ^", RegValue.text("C:\\t\\a^b.bat"), None),
+        ("a .com file", RegValue.text("C:\\t\\x.com"), None),
+        ("a .lnk file", RegValue.text("C:\\t\\x.lnk"), None),
     ]
 
 
@@ -531,19 +581,17 @@ def set_locations(prefix, location1, location2):
 
 
 def check_stored(run, probe, key, name, value):
-    """The registry holds the value as meant, as the program's reader sees it (through RegQueryValueExA)."""
+    """The registry holds the value as meant, as the program's reader sees it (through RegQueryValueExW)."""
     seen = run.prefix.read_registry(probe, key, name)
     if value is None:
         check(seen is None, "%s\\%s should be missing but reads %r" % (key, name, seen))
         return
-    if value.type in (1, 2):
-        text = value.data.decode("utf-16-le")
-        expected = text.encode("cp1252")
-        if len(value.data) > 2048:
-            check(seen is None, "the overlong %s\\%s is readable: %r" % (key, name, seen))
-            return
-        check(seen is not None and seen[0] == value.type and seen[1].rstrip(b"\0") == expected.rstrip(b"\0"),
-              "%s\\%s reads %r, expected type %d %r" % (key, name, seen, value.type, expected))
+    if len(value.data) > 2048:
+        check(seen is None, "the overlong %s\\%s is readable: %r" % (key, name, seen))
+    elif value.type in (1, 2):
+        # A text stored without its NUL may come back with one.
+        check(seen is not None and seen[0] == value.type and seen[1].rstrip(b"\0") == value.data.rstrip(b"\0"),
+              "%s\\%s reads %r, expected type %d %r" % (key, name, seen, value.type, value.data))
     else:
         check(seen == (value.type, value.data), "%s\\%s reads %r, expected %r" % (key, name, seen,
                                                                                  (value.type, value.data)))
@@ -594,6 +642,11 @@ def scenario_sysinfo(run):
     set_locations(prefix, None, RegValue.text(plants.location2_folder))
     check_stored(run, probe, LOCATION1, "PATH", None)
     launched(run, about_window, about, known, plants.location2_folder + "\\MSINFO32.EXE")
+
+    # Exactly the path stored, beside the look-alikes and the expanded names planted above.
+    for tool, folder in plants.exact_tools:
+        set_locations(prefix, tool and RegValue.text(tool), folder and RegValue.text(folder))
+        launched(run, about_window, about, known, tool or folder + "\\MSINFO32.EXE")
 
     activate(session, main)
     form.click(ESCI)

@@ -60,7 +60,7 @@ class RegValue:
 
     @classmethod
     def text(cls, text, terminated=True, type_code=1):
-        # The registry keeps texts in UTF-16; RegQueryValueExA hands them out in the ANSI code page.
+        # The registry keeps texts in UTF-16, as the program reads them (RegQueryValueExW).
         return cls(type_code, (text + ("\0" if terminated else "")).encode("utf-16-le"))
 
     @classmethod
@@ -183,6 +183,15 @@ class WinePrefix:
         shutil.copyfile(source, target)
         return target
 
+    def plant_script(self, windows_path):
+        """A batch script that leaves the marker "<its path>.ran" when the command shell runs it."""
+        target = self.host_path(windows_path)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        marker = (windows_path + ".ran").replace("%", "%%")  # the shell keeps a doubled %
+        with open(target, "w", encoding="ascii", newline="\r\n") as f:
+            f.write('@echo ran> "%s"\n' % marker)
+        return target
+
     def markers(self):
         """Every marker file (*.ran) that a stand-in program left anywhere on drive C:, as C: paths."""
         found = []
@@ -254,7 +263,7 @@ class WinePrefix:
             return f.read().splitlines()
 
     def read_registry(self, probe, key, name):
-        """(type, bytes) of a value as RegQueryValueExA gives it into 1024 bytes, or None when it cannot be read."""
+        """(type, bytes) of a value as RegQueryValueExW gives it into 2048 bytes, or None when it cannot be read."""
         result = self.wine(probe, key, name)
         out = result.stdout.decode(errors="replace").strip()
         if result.returncode != 0:

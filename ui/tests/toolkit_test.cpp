@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -440,6 +441,39 @@ private slots:
         // The same program by its full path does start: the refusal was the path's.
         QVERIFY(LaunchProgram(program));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 60000);
+    }
+
+    // Windows hands a ".bat" or ".cmd" file to the command shell, which would
+    // expand "%PROCESSOR_ARCHITECTURE%" and run the script planted under the
+    // expanded name: the launcher starts program files only.
+    void launchStartsNoScript_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("batch") << QStringLiteral("pAMD64.bat");
+        QTest::newRow("variable in the name") << QStringLiteral("p%PROCESSOR_ARCHITECTURE%.bat");
+        QTest::newRow("command script") << QStringLiteral("pAMD64.cmd");
+        QTest::newRow("program then batch") << QStringLiteral("pAMD64.exe.bat");
+    }
+    void launchStartsNoScript() {
+        QFETCH(QString, name);
+        if (QSysInfo::productType() != QLatin1String("windows")) {
+            QSKIP("only Windows runs a script as a program");
+        }
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString marker = QDir::toNativeSeparators(dir.filePath(QStringLiteral("started")));
+        // Every name holds a script; the shell would run "pAMD64.bat" for the
+        // one with the variable.
+        for (const QString &script :
+             {QStringLiteral("pAMD64.bat"), QStringLiteral("p%PROCESSOR_ARCHITECTURE%.bat"),
+              QStringLiteral("pAMD64.cmd"), QStringLiteral("pAMD64.exe.bat")}) {
+            QFile file(dir.filePath(script));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral("@echo ran> \"%1\"\r\n").arg(marker).toLocal8Bit());
+        }
+
+        QVERIFY(!LaunchProgram(QDir::toNativeSeparators(dir.filePath(name))));
+        QTest::qWait(1000);
+        QVERIFY(!QFile::exists(marker));
     }
 
     void generatorIsTheProgramsOne() {

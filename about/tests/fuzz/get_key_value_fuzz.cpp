@@ -18,7 +18,8 @@
 //   10     StartSysInfo: bit 0 value at location 1, bit 1 value at location 2,
 //          bit 2 the tool file exists, bit 3 launches start, bit 4 the file
 //          test fails
-//   11...  data (the first 1,024 bytes fill the query's buffer)
+//   11...  data (the first 2,048 bytes fill the query's buffer; texts are
+//          UTF-16 little-endian, as the registry keeps them)
 // tools/gen_fuzz_corpus.py writes the seed corpus in this layout.
 #include <algorithm>
 #include <cstddef>
@@ -40,6 +41,7 @@ namespace {
 
 using velistra::DecodedValue;
 using velistra::kValueBufferSize;
+using velistra::kValueLimit;
 using velistra::ValueDecoding;
 
 void Require(bool condition, const char *what) {
@@ -108,47 +110,75 @@ std::vector<std::uint8_t> FilledBuffer(std::span<const std::uint8_t> data) {
     return buffer;
 }
 
-// The platform decoding of the in-memory registry, which also records the
-// bytes it was handed.
-struct RecordingDecoder {
-    const velistra::MemoryRegistry &Decoder;
-    std::vector<std::span<const std::uint8_t>> Calls;
-
-    std::string operator()(std::span<const std::uint8_t> bytes) {
-        Calls.push_back(bytes);
-        return Decoder.TextFromAnsi(bytes);
+bool EndsInExe(const std::string &path) {
+    if (path.size() < 4) {
+        return false;
     }
-};
+    std::string tail = path.substr(path.size() - 4);
+    for (char &c : tail) {
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    }
+    return tail == ".exe";
+}
+
+bool IsSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
 
 // 1. What the bytes must decode to, worked out another way than the decoder
-// does it: the number as the sum of its bytes' weights.
-void FuzzDecoding(const Header &header, const velistra::MemoryRegistry &ansi) {
+// does it: the number as the sum of its bytes' weights, a text by encoding it
+// back into the code units stored.
+void FuzzDecoding(const Header &header) {
     const std::vector<std::uint8_t> buffer = FilledBuffer(header.Data);
     const std::span<const std::uint8_t, kValueBufferSize> view(buffer.data(), kValueBufferSize);
-    RecordingDecoder decoder{ansi, {}};
-    const DecodedValue decoded = velistra::DecodeRegistryValue(
-        header.Type, view, header.Size,
-        [&decoder](std::span<const std::uint8_t> bytes) { return decoder(bytes); });
+    const DecodedValue decoded = velistra::DecodeRegistryValue(header.Type, view, header.Size);
 
-    if (header.Size == 0) {
-        Require(decoded.Outcome == ValueDecoding::kNoData, "zero bytes are no data");
-        Require(decoder.Calls.empty(), "no data decodes no text");
+    const std::size_t bytes = std::min<std::size_t>(header.Size, kValueBufferSize);
+    const bool text = header.Type == velistra::kRegSz || header.Type == velistra::kRegExpandSz ||
+                      header.Type == velistra::kRegMultiSz;
+    const std::size_t length = text ? bytes / 2 : bytes;
+    if (length == 0) {
+        Require(decoded.Outcome == ValueDecoding::kNoData, "no character is no data");
         return;
     }
-    std::size_t kept = std::min<std::size_t>(header.Size, kValueBufferSize);
-    if (buffer[kept - 1] == 0) {
-        --kept;
+    if (!text && length > kValueLimit) {
+        Require(decoded.Outcome == ValueDecoding::kTooLong, "data beyond 1,024 bytes is not read");
+        return;
     }
 
     if (header.Type == velistra::kRegSz) {
+        std::vector<char16_t> units;
+        for (std::size_t i = 0; i < length; ++i) {
+            units.push_back(static_cast<char16_t>(buffer[2 * i] | (buffer[2 * i + 1] << 8)));
+        }
+        if (units.back() == 0) {
+            units.pop_back();
+        }
+        bool paired = true;
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            if (units[i] >= 0xD800 && units[i] <= 0xDBFF && i + 1 < units.size() &&
+                units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+                ++i;
+            } else if (IsSurrogate(units[i])) {
+                paired = false;
+            }
+        }
+        if (!paired) {
+            Require(decoded.Outcome == ValueDecoding::kNotUnicode, "half a pair is refused");
+            Require(decoded.Text.empty(), "a refused text is empty");
+            return;
+        }
         Require(decoded.Outcome == ValueDecoding::kText, "REG_SZ gives text");
-        Require(decoder.Calls.size() == 1, "REG_SZ is decoded once");
-        Require(decoder.Calls[0].data() == buffer.data() && decoder.Calls[0].size() == kept,
-                "REG_SZ decodes the stored bytes without the last NUL");
-        Require(decoded.Text == ansi.TextFromAnsi(decoder.Calls[0]), "the decoder's text");
+        const std::vector<std::uint8_t> stored = velistra::fakes::StoredText(decoded.Text);
+        Require(stored.size() == 2 * units.size() &&
+                    std::equal(stored.begin(), stored.end(), buffer.begin()),
+                "the text is the characters stored, without the last NUL");
         return;
     }
-    Require(decoder.Calls.empty(), "only REG_SZ goes through the ANSI decoder");
+    std::size_t kept = length;
+    if (buffer[kept - 1] == 0) {
+        --kept;
+    }
     if (header.Type == velistra::kRegDword) {
         std::uint64_t value = 0;
         bool fits = true;
@@ -198,7 +228,6 @@ public:
         Require(std::all_of(data.begin(), data.end(), [](std::uint8_t b) { return b == 0; }),
                 "the buffer starts zeroed");
         ++m_queries;
-        m_buffer = data.data();
         type = m_header.Type;
         size = m_header.Size;
         const std::size_t count = std::min(m_header.Data.size(), data.size());
@@ -211,13 +240,6 @@ public:
         ++m_closed;
     }
 
-    std::string TextFromAnsi(std::span<const std::uint8_t> bytes) const override {
-        Require(bytes.data() == m_buffer, "text from the query's buffer");
-        Require(bytes.size() <= kValueBufferSize, "text within the buffer");
-        return m_decoder.TextFromAnsi(bytes);
-    }
-
-    const velistra::MemoryRegistry &Decoder() const { return m_decoder; }
     int Opened() const { return m_opened; }
     int Closed() const { return m_closed; }
     int Queries() const { return m_queries; }
@@ -225,8 +247,6 @@ public:
 private:
     static constexpr velistra::RegistryKey kHandle = 0x4000;
     const Header &m_header;
-    velistra::MemoryRegistry m_decoder;
-    const std::uint8_t *m_buffer = nullptr;
     int m_opened = 0;
     int m_closed = 0;
     int m_queries = 0;
@@ -257,23 +277,26 @@ void FuzzGetKeyValue(const Header &header) {
     const DecodedValue decoded = velistra::DecodeRegistryValue(
         header.Type,
         std::span<const std::uint8_t, kValueBufferSize>(buffer.data(), kValueBufferSize),
-        header.Size, [&registry](std::span<const std::uint8_t> bytes) {
-            return registry.Decoder().TextFromAnsi(bytes);
-        });
+        header.Size);
     switch (decoded.Outcome) {
         case ValueDecoding::kText:
             Require(result == velistra::KeyValueResult::kRead, "decoded text is read");
             Require(keyVal == decoded.Text, "KeyVal is the decoded text");
             if (header.Type == velistra::kRegSz) {
-                Require(keyVal.size() <= 3 * kValueBufferSize, "text from at most 1024 bytes");
+                Require(keyVal.size() <= 3 * kValueLimit, "text of at most 1,024 characters");
             }
             break;
         case ValueDecoding::kOtherType:
             Require(result == velistra::KeyValueResult::kRead, "another type is read");
             Require(keyVal == entry, "other types keep the entry text");
             break;
+        case ValueDecoding::kTooLong:
+            Require(result == velistra::KeyValueResult::kNotRead, "overlong data is not read");
+            Require(keyVal.empty(), "KeyVal empty when not read");
+            break;
         case ValueDecoding::kNoData:
         case ValueDecoding::kNumberTooLong:
+        case ValueDecoding::kNotUnicode:
             Require(result == velistra::KeyValueResult::kError, "undecodable data is an error");
             Require(keyVal == entry, "KeyVal untouched by an error");
             break;
@@ -321,6 +344,9 @@ void FuzzStartSysInfo(const Header &header) {
     Require(registry.KeysLeftOpen() == 0 && memory.OpenKeyCount() == 0, "every key closed");
     Require(registry.StrayCalls() == 0, "no call on a key that is not open");
     Require(launches.size() <= 1, "one launch at most");
+    Require(
+        launches.empty() || (EndsInExe(launches[0]) && launches[0].find('\0') == std::string::npos),
+        "only a program file is launched");
     Require(started ? messages.empty()
                     : messages == std::vector<std::string>{velistra::kSysInfoUnavailable},
             "a started tool or the one message");
@@ -348,8 +374,8 @@ void FuzzStartSysInfo(const Header &header) {
         Require(fileTests.empty(), "the first location's path is not tested");
         // A path with a NUL inside would reach the system shorter than it was
         // stored: it is never launched.
-        const bool launchable =
-            first == velistra::KeyValueResult::kRead && keyVal.find('\0') == std::string::npos;
+        const bool launchable = first == velistra::KeyValueResult::kRead &&
+                                keyVal.find('\0') == std::string::npos && EndsInExe(keyVal);
         Require(launchable ? launches == std::vector<std::string>{keyVal} : launches.empty(),
                 "the first location's path launched as read");
     }
@@ -359,8 +385,7 @@ void FuzzStartSysInfo(const Header &header) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const Header header = ReadHeader(data, size);
-    const velistra::MemoryRegistry ansi;
-    FuzzDecoding(header, ansi);
+    FuzzDecoding(header);
     FuzzGetKeyValue(header);
     FuzzStartSysInfo(header);
     return 0;

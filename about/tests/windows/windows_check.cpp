@@ -1,8 +1,9 @@
 // The launcher on real Windows registry calls, run under Wine: stores values
-// with RegSetValueExA, reads them back through GetKeyValue and the Win32
-// registry, runs StartSysInfo against the two real locations with real
-// program launches, and reads the program's version record back through the
-// version API. Prints one line per check and "N passed, N failed" at the end.
+// with RegSetValueExA and RegSetValueExW, reads them back through GetKeyValue
+// and the Win32 registry, runs StartSysInfo against the two real locations
+// with real program launches (beside planted look-alikes and scripts), and
+// reads the program's version record back through the version API. Prints
+// one line per check and "N passed, N failed" at the end.
 #include <windows.h>
 
 #include <cstdint>
@@ -85,6 +86,16 @@ void Store(HKEY key, const char *name, DWORD type, const std::string &bytes) {
           "result " + std::to_string(result));
 }
 
+// A text stored as a Windows program stores it, in UTF-16, with its
+// terminating NUL: characters outside the ANSI code page included.
+void StoreWide(HKEY key, const char *name, DWORD type, const std::wstring &text) {
+    const LSTATUS result = RegSetValueExW(key, Wide(name).c_str(), 0, type,
+                                          reinterpret_cast<const BYTE *>(text.c_str()),
+                                          static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    Check(result == ERROR_SUCCESS, std::string("store ") + name,
+          "result " + std::to_string(result));
+}
+
 std::string DwordBytes(std::uint32_t value) {
     return std::string(reinterpret_cast<const char *>(&value), sizeof value);
 }
@@ -128,17 +139,55 @@ std::vector<ValueCase> ValueCases() {
     return cases;
 }
 
+// Texts stored in UTF-16 (`Data` in UTF-8, or the code units themselves):
+// every character comes back as stored, never as a look-alike of the code
+// page, and 1,024 characters fit as 1,024 bytes of an ANSI text did.
+struct WideCase {
+    const char *Name;
+    std::wstring Data;
+    KeyValueResult Result;
+    std::string KeyVal;
+};
+
+std::vector<WideCase> WideCases() {
+    const auto kRead = KeyValueResult::kRead;
+    return {
+        {"WideFullwidthLetter", L"C:\\t\\\xFF58.exe", kRead, "C:\\t\\\uFF58.exe"},
+        {"WideFullwidthBackslash", L"C:\xFF3Cx.exe", kRead, "C:\uFF3Cx.exe"},
+        {"WideFullwidthExtension", L"C:\\t\\x\xFF0E\xFF45\xFF58\xFF45", kRead,
+         "C:\\t\\x\uFF0E\uFF45\uFF58\uFF45"},
+        {"WideLatinA", L"C:\\t\\\x0101.exe", kRead, "C:\\t\\\u0101.exe"},
+        {"WideSurrogatePair", L"C:\\\xD835\xDC31.exe", kRead, "C:\\\U0001D431.exe"},
+        {"WideHighSurrogateAlone", L"C:\\\xD835.exe", KeyValueResult::kError, "before"},
+        {"WideFillsTheLimit", std::wstring(1023, L'w'), kRead, std::string(1023, 'w')},
+        {"WideBeyondTheLimit", std::wstring(1024, L'w'), KeyValueResult::kNotRead, ""},
+    };
+}
+
 void CheckValues() {
     const std::vector<ValueCase> cases = ValueCases();
+    const std::vector<WideCase> wideCases = WideCases();
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, kCheckKey);
     const HKEY key = CreateKey(kCheckKey);
     for (const ValueCase &c : cases) {
         Store(key, c.Name, c.Type, c.Data);
     }
+    for (const WideCase &c : wideCases) {
+        StoreWide(key, c.Name, REG_SZ, c.Data);
+    }
     RegCloseKey(key);
 
     RecordingRegistry registry(velistra::PlatformRegistry());
     for (const ValueCase &c : cases) {
+        std::string keyVal = "before";
+        const KeyValueResult result =
+            velistra::GetKeyValue(registry, velistra::kHkeyLocalMachine, kCheckKey, c.Name, keyVal);
+        Check(result == c.Result && keyVal == c.KeyVal, std::string("GetKeyValue ") + c.Name,
+              "result " + std::to_string(static_cast<int>(result)) + ", KeyVal " + Shown(keyVal) +
+                  ", expected " + std::to_string(static_cast<int>(c.Result)) + " " +
+                  Shown(c.KeyVal));
+    }
+    for (const WideCase &c : wideCases) {
         std::string keyVal = "before";
         const KeyValueResult result =
             velistra::GetKeyValue(registry, velistra::kHkeyLocalMachine, kCheckKey, c.Name, keyVal);
@@ -160,7 +209,7 @@ void CheckValues() {
     for (const velistra::fakes::OpenCall &open : registry.Opens()) {
         readOnly = readOnly && open.Access == KEY_READ && open.Options == 0;
     }
-    Check(readOnly && registry.Opens().size() == cases.size() + 2,
+    Check(readOnly && registry.Opens().size() == cases.size() + wideCases.size() + 2,
           "every key opened once per read, with KEY_READ");
     Check(registry.KeysLeftOpen() == 0 && registry.StrayCalls() == 0,
           "every opened key closed once");
@@ -347,10 +396,11 @@ void CheckStartSysInfo(const std::wstring &markerTool) {
          {},
          false,
          true},
+        // The empty path names no program file: nothing is launched.
         {"Location1OnlyNul",
          std::pair{REG_SZ, "\0"s},
          std::pair{REG_SZ, folder + "\0"s},
-         {""},
+         {},
          false,
          true},
         {"Location1ZeroBytes",
@@ -368,7 +418,7 @@ void CheckStartSysInfo(const std::wstring &markerTool) {
         {"Location1Expandable",
          std::pair{REG_EXPAND_SZ, tool + "\0"s},
          std::pair{REG_SZ, folder + "\0"s},
-         {""},
+         {},
          false,
          true},
         {"Location1DwordTooLong",
@@ -405,6 +455,170 @@ void CheckStartSysInfo(const std::wstring &markerTool) {
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, kLocation1);
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, kLocation2);
     RemoveMarkers();
+}
+
+// ---- StartSysInfo starts exactly the program file stored -------------------------
+
+// A script that leaves the marker "<its path>.ran" when the command shell runs
+// it (a "%" written twice, so that the shell keeps it).
+bool PlantScript(const std::wstring &path) {
+    std::string marker = Utf8(path) + ".ran";
+    std::string escaped;
+    for (const char c : marker) {
+        escaped += c == '%' ? std::string("%%") : std::string(1, c);
+    }
+    // The script's own text is in the ANSI code page; its paths are ASCII.
+    const std::string script = "@echo ran> \"" + escaped + "\"\r\n";
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    DWORD written = 0;
+    const bool ok =
+        WriteFile(file, script.data(), static_cast<DWORD>(script.size()), &written, nullptr) != 0 &&
+        written == script.size();
+    CloseHandle(file);
+    return ok;
+}
+
+void CheckExactPaths(const std::wstring &markerTool) {
+    const std::wstring t = g_drive + L"t";
+    // Programs where a look-alike, a shell or a script would lead, and the
+    // programs that the stored paths do name.
+    const std::vector<std::wstring> programs = {
+        t + L"\\x.exe",       // look-alike of "C:\t\<fullwidth x>.exe"
+        t + L"\\\xFF58.exe",  // the fullwidth one itself
+        t + L"\\a.exe",       // look-alike of "C:\t\<a with macron>.exe"
+        t + L"\\\x0101.exe",
+        g_drive + L"x.exe",             // look-alike of "C:<fullwidth backslash>x.exe"
+        g_drive + L"t3\\MSINFO32.EXE",  // look-alike of the folder "C:<fullwidth backslash>t3"
+        t + L"I\\MSINFO32.EXE",         // look-alike of the folder "C:\t<fullwidth I>"
+        t + L"\xFF29\\MSINFO32.EXE",
+        t + L"\\x.com",  // program files by content, not by name
+        t + L"\\x.lnk",
+        t + L"\\pAMD64\\MSINFO32.EXE",  // a folder "p%PROCESSOR_ARCHITECTURE%" expanded
+        t + L"\\p%PROCESSOR_ARCHITECTURE%\\MSINFO32.EXE",
+    };
+    const std::vector<std::wstring> scripts = {
+        t + L"\\pAMD64.bat",  // "p%PROCESSOR_ARCHITECTURE%.bat" expanded by the shell
+        t + L"\\p%PROCESSOR_ARCHITECTURE%.bat",
+        t + L"\\x.cmd",
+        t + L"\\x.exe.bat",
+        t + L"\\a&calc.cmd",
+        t + L"\\a^b.bat",
+    };
+    std::vector<std::wstring> planted;
+    for (const std::wstring &program : programs) {
+        CreateDirectoryW(program.substr(0, program.find_last_of(L'\\')).c_str(), nullptr);
+        Check(CopyFileW(markerTool.c_str(), program.c_str(), FALSE) != 0,
+              "planted " + Utf8(program));
+        planted.push_back(program);
+    }
+    for (const std::wstring &script : scripts) {
+        Check(PlantScript(script), "planted " + Utf8(script));
+        planted.push_back(script);
+    }
+    const auto ran = [&planted]() {
+        std::vector<std::string> found;
+        for (const std::wstring &path : planted) {
+            if (Exists(path + L".ran")) {
+                found.push_back(Utf8(path));
+            }
+        }
+        return found;
+    };
+    const auto removeMarkers = [&planted]() {
+        for (const std::wstring &path : planted) {
+            DeleteFileW((path + L".ran").c_str());
+        }
+    };
+
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kLocation1);
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kLocation2);
+    const HKEY location1 = CreateKey(kLocation1);
+    const HKEY location2 = CreateKey(kLocation2);
+
+    struct ExactCase {
+        const char *Name;
+        std::optional<std::wstring> Path;    // location 1
+        std::optional<std::wstring> Folder;  // location 2
+        std::vector<std::wstring> Runs;      // the programs that must run, and no other
+        bool Message;
+    };
+    const std::vector<ExactCase> cases = {
+        // Best-fit look-alikes: the stored path or nothing.
+        {"FullwidthLetter", t + L"\\\xFF58.exe", std::nullopt, {t + L"\\\xFF58.exe"}, false},
+        {"LatinAWithMacron", t + L"\\\x0101.exe", std::nullopt, {t + L"\\\x0101.exe"}, false},
+        {"FullwidthBackslash", g_drive.substr(0, 2) + L"\xFF3Cx.exe", std::nullopt, {}, true},
+        {"FullwidthExtension", t + L"\\x\xFF0E\xFF45\xFF58\xFF45", std::nullopt, {}, true},
+        {"Location2FullwidthBackslash", std::nullopt, g_drive.substr(0, 2) + L"\xFF3Ct3", {}, true},
+        {"Location2FullwidthLetter",
+         std::nullopt,
+         t + L"\xFF29",
+         {t + L"\xFF29\\MSINFO32.EXE"},
+         false},
+        // Only a program file: never a script, which the command shell would run.
+        {"Batch", t + L"\\p%PROCESSOR_ARCHITECTURE%.bat", std::nullopt, {}, true},
+        {"CommandScript", t + L"\\x.cmd", std::nullopt, {}, true},
+        {"ExeThenBatch", t + L"\\x.exe.bat", std::nullopt, {}, true},
+        {"AmpersandInScriptName", t + L"\\a&calc.cmd", std::nullopt, {}, true},
+        {"CaretInScriptName", t + L"\\a^b.bat", std::nullopt, {}, true},
+        {"ComFile", t + L"\\x.com", std::nullopt, {}, true},
+        {"Shortcut", t + L"\\x.lnk", std::nullopt, {}, true},
+        {"Location2ShellCharactersInTheFolder",
+         std::nullopt,
+         t + L"\\p%PROCESSOR_ARCHITECTURE%",
+         {t + L"\\p%PROCESSOR_ARCHITECTURE%\\MSINFO32.EXE"},
+         false},
+    };
+    const std::string message = velistra::kSysInfoUnavailable;
+    for (const ExactCase &c : cases) {
+        RegDeleteValueA(location1, "PATH");
+        RegDeleteValueA(location2, "MSINFO");
+        if (c.Path) {
+            StoreWide(location1, "PATH", REG_SZ, *c.Path);
+        }
+        if (c.Folder) {
+            StoreWide(location2, "MSINFO", REG_SZ, *c.Folder);
+        }
+        removeMarkers();
+        Launcher launcher;
+        std::vector<std::string> messages;
+        RecordingRegistry registry(velistra::PlatformRegistry());
+        velistra::StartSysInfo(
+            registry,
+            velistra::SysInfoServices{
+                FileExists,
+                [&launcher](const std::string &program) { return launcher.Launch(program); },
+                [&messages](const std::string &text) { messages.push_back(text); }});
+        const bool ended = launcher.WaitForAll();
+        // A script's shell may leave its marker a moment after it ends.
+        Sleep(200);
+        std::vector<std::string> expected;
+        for (const std::wstring &run : c.Runs) {
+            expected.push_back(Utf8(run));
+        }
+        std::string shown;
+        for (const std::string &path : ran()) {
+            shown += Shown(path) + " ";
+        }
+        std::string launches;
+        for (const std::string &launch : launcher.Launches) {
+            launches += Shown(launch) + " ";
+        }
+        const std::string name = std::string("StartSysInfo exactly ") + c.Name;
+        Check(ended && ran() == expected, name + " runs",
+              "ran " + shown + "after launching " + launches);
+        Check(messages ==
+                  (c.Message ? std::vector<std::string>{message} : std::vector<std::string>{}),
+              name + " message");
+    }
+    removeMarkers();
+    RegCloseKey(location1);
+    RegCloseKey(location2);
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kLocation1);
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kLocation2);
 }
 
 // ---- The version record ----------------------------------------------------------
@@ -495,6 +709,7 @@ int main() {
     std::printf("note ANSI code page %u\n", GetACP());
     CheckValues();
     CheckStartSysInfo(markerTool);
+    CheckExactPaths(markerTool);
     CheckVersionRecord(self);
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, kCheckKey);
 
