@@ -4,10 +4,12 @@
 
 #include "ui/command_line.h"
 #include "ui/font_warmup.h"
+#include "ui/out_of_memory.h"
 #include "ui/splash.h"
 #include "ui/toolkit.h"
 
 int main(int argc, char *argv[]) {
+    velistra::EndCleanlyWhenMemoryRunsOut(argc > 0 ? argv[0] : nullptr);
     // --help, --version and a refused option are answered before Qt needs a display.
     if (const std::optional<int> status = velistra::HandleCommandLine(argc, argv)) {
         return *status;
