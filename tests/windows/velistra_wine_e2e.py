@@ -23,6 +23,9 @@ Scenarios:
              them ever runs and the message box comes up each time; a valid location 1
              runs that tool exactly, with no arguments, and location 2 with a rooted
              folder runs the MSINFO32.EXE in it
+  scale-144  with LogPixels 144 (150 %) the splash shows at its scaled size with its picture
+             painted, a click on its frame opens the main window, and the program stays alive
+  scale-168  the same with LogPixels 168 (175 %)
 
 Wine specifics: openbox does not give a newly mapped Wine window the focus, so
 the scenarios activate a window (xdotool windowactivate) before typing into
@@ -623,11 +626,47 @@ def launched(run, about_window, about, known, tool):
     prefix.remove_markers()
 
 
+# ---- scales
+
+def scenario_scale(dpi):
+    def run(run):
+        session, ratio = run.session, dpi / 96
+        # The display setting of Windows' control panel, read by every program at its start.
+        run.prefix.write_registry({r"Control Panel\Desktop": {"LogPixels": RegValue.dword(dpi)}},
+                                  root="HKEY_CURRENT_USER")
+        run.prefix.wait_idle()
+        program = run.start()
+        splash = program.wait_splash()
+        client = (round(SPLASH_CLIENT[0] * ratio), round(SPLASH_CLIENT[1] * ratio))
+        check(client[0] <= splash.width <= client[0] + 8 and client[1] <= splash.height <= client[1] + 8,
+              "splash is %dx%d, expected %dx%d and at most a thin border at %d dpi"
+              % ((splash.width, splash.height) + client + (dpi,)))
+        x0, y0 = splash.x + (splash.width - client[0]) // 2, splash.y + (splash.height - client[1]) // 2
+        picture = Rect.twips(150 + 360, 60 + 1080, 2310, 2265)
+        picture = Rect(x0 + round(picture.x * ratio), y0 + round(picture.y * ratio), round(picture.width * ratio),
+                       round(picture.height * ratio))
+
+        def painted():
+            shot = session.screenshot()
+            red = sum(1 for r, g, b in region_pixels(shot, picture) if r > 150 and g < 120)
+            return red > picture.width * picture.height // 20
+        wait_for(painted, "the splash's picture to be painted")
+        settled(session)
+        check(program.alive(), "the program ended after painting the splash")
+        session.click(x0 + round(SPLASH_FREE_SURFACE[0] * ratio), y0 + round(SPLASH_FREE_SURFACE[1] * ratio))
+        program.wait_main_window(splash)
+        settled(session)
+        check(program.alive(), "the program ended after opening the main window")
+    return run
+
+
 SCENARIOS = {
     "splash": scenario_splash,
     "answers": scenario_answers,
     "about": scenario_about,
     "sysinfo": scenario_sysinfo,
+    "scale-144": scenario_scale(144),
+    "scale-168": scenario_scale(168),
 }
 
 
