@@ -6,6 +6,7 @@
 #include "ui/font_warmup.h"
 #include "ui/out_of_memory.h"
 #include "ui/splash.h"
+#include "ui/start_failure.h"
 #include "ui/toolkit.h"
 
 int main(int argc, char *argv[]) {
@@ -22,6 +23,8 @@ int main(int argc, char *argv[]) {
     velistra::InstallProgramFonts();
 
     fonts.Finish();
-    velistra::ShowWindow<velistra::frmSplash>();
+    if (!velistra::ReachedTheScreen(velistra::ShowWindow<velistra::frmSplash>())) {
+        return velistra::EndWithoutAWindow(argc > 0 ? argv[0] : nullptr);
+    }
     return velistra::RunProgram();
 }

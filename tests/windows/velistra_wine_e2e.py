@@ -26,6 +26,8 @@ Scenarios:
   scale-144  with LogPixels 144 (150 %) the splash shows at its scaled size with its picture
              painted, a click on its frame opens the main window, and the program stays alive
   scale-168  the same with LogPixels 168 (175 %)
+  no-display with DISPLAY and WAYLAND_DISPLAY unset the program ends at once with status 1 and
+             one line saying that no display could be reached
 
 Wine specifics: openbox does not give a newly mapped Wine window the focus, so
 the scenarios activate a window (xdotool windowactivate) before typing into
@@ -37,6 +39,7 @@ checked by where it is drawn, never by its shape.
 import argparse
 import os
 import shlex
+import subprocess
 import sys
 
 from PIL import ImageChops
@@ -660,6 +663,22 @@ def scenario_scale(dpi):
     return run
 
 
+# ---- no display
+
+def scenario_no_display(run):
+    env = run.prefix.env()
+    for key in ("DISPLAY", "WAYLAND_DISPLAY"):
+        env.pop(key, None)
+    try:
+        result = subprocess.run(["wine", run.exe], env=env, capture_output=True, timeout=120)
+    except subprocess.TimeoutExpired:
+        raise Failure("with no display the program did not end within 120 s")
+    said = [line for line in (result.stdout + result.stderr).decode(errors="replace").splitlines()
+            if line.startswith("Velistra: ")]
+    check(result.returncode == 1, "with no display the program ended with status %s" % result.returncode)
+    check(len(said) == 1 and "nessun display grafico" in said[0], "with no display the program said %r" % said)
+
+
 SCENARIOS = {
     "splash": scenario_splash,
     "answers": scenario_answers,
@@ -667,6 +686,7 @@ SCENARIOS = {
     "sysinfo": scenario_sysinfo,
     "scale-144": scenario_scale(144),
     "scale-168": scenario_scale(168),
+    "no-display": scenario_no_display,
 }
 
 
