@@ -24,7 +24,8 @@ Scenarios:
              runs that tool exactly, with no arguments, and location 2 with a rooted
              folder runs the MSINFO32.EXE in it
   scale-144  with LogPixels 144 (150 %) the splash shows at its scaled size with its picture
-             painted, a click on its frame opens the main window, and the program stays alive
+             painted, a click on its frame opens the main window, F1 the About window and its
+             "System Info..." the message box, and the program stays alive throughout
   scale-168  the same with LogPixels 168 (175 %)
   no-display with DISPLAY and WAYLAND_DISPLAY unset the program ends at once with status 1 and
              one line saying that no display could be reached
@@ -657,9 +658,25 @@ def scenario_scale(dpi):
         settled(session)
         check(program.alive(), "the program ended after painting the splash")
         session.click(x0 + round(SPLASH_FREE_SURFACE[0] * ratio), y0 + round(SPLASH_FREE_SURFACE[1] * ratio))
-        program.wait_main_window(splash)
+        main = program.wait_main_window(splash)
         settled(session)
         check(program.alive(), "the program ended after opening the main window")
+        # The About window (F1) and, from its "System Info..." (Alt+S) with nothing registered, the message box.
+        activate(session, main)
+        session.key("F1")
+        about = wait_for(lambda: (program.titled(ABOUT_CAPTION) or [None])[0], 'a window "%s"' % ABOUT_CAPTION)
+        activate(session, about)
+        settled(session)
+        session.key("alt+s")
+        known = {main.id, about.id}
+        box = wait_for(lambda: next((w for w in program.windows() if w.id not in known
+                                     and session.wm_name(w.id) == TITLE), None), "the message box")
+        settled(session)
+        check(program.alive(), "the program ended after showing the message box")
+        activate(session, box)
+        session.key("Return")
+        wait_for(lambda: session.geometry(box.id) is None, "the message box to close")
+        check(program.alive(), "the program ended after the message box closed")
     return run
 
 
