@@ -459,7 +459,8 @@ def scenario_scale(ratio, env=None, resources=None):
         program = Velistra(session, binary, env=env)
         splash = program.wait_splash()
         client = (round(SPLASH_CLIENT[0] * ratio), round(SPLASH_CLIENT[1] * ratio))
-        check(client[0] <= splash.width <= client[0] + 8 and client[1] <= splash.height <= client[1] + 8,
+        border = round(8 * ratio)  # the thin border the splash draws around its client area, scaled too
+        check(client[0] <= splash.width <= client[0] + border and client[1] <= splash.height <= client[1] + border,
               "splash is %dx%d, expected %dx%d and a thin border at %g" % ((splash.width, splash.height) + client
                                                                            + (ratio,)))
         box = Rect(splash.x, splash.y, splash.width, splash.height)

@@ -642,7 +642,8 @@ def scenario_scale(dpi):
         program = run.start()
         splash = program.wait_splash()
         client = (round(SPLASH_CLIENT[0] * ratio), round(SPLASH_CLIENT[1] * ratio))
-        check(client[0] <= splash.width <= client[0] + 8 and client[1] <= splash.height <= client[1] + 8,
+        border = round(8 * ratio)  # the thin border the splash draws around its client area, scaled too
+        check(client[0] <= splash.width <= client[0] + border and client[1] <= splash.height <= client[1] + border,
               "splash is %dx%d, expected %dx%d and at most a thin border at %d dpi"
               % ((splash.width, splash.height) + client + (dpi,)))
         x0, y0 = splash.x + (splash.width - client[0]) // 2, splash.y + (splash.height - client[1]) // 2
