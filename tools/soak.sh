@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # A long soak of the robustness checks, under AddressSanitizer and UBSan (the
 # sanitize preset): the registry fuzz target for a number of runs or a time,
-# and the event storm for a number of events, side by side; then the coverage
-# that the fuzz corpus reaches (tools/fuzz_coverage.sh); then the registry
-# cases under Wine, a number of rounds. Not part of the test command, which
-# runs them all once or briefly.
+# and the event storm for a number of events, side by side; then the scale
+# cases and the coverage that the fuzz corpus reaches (tools/fuzz_coverage.sh);
+# then the registry cases under Wine, a number of rounds. Not part of the test
+# command, which runs them all once or briefly.
 #
 #   tools/soak.sh [--fuzz-runs N] [--fuzz-time SECONDS] [--storm-events N]
-#                 [--seed N] [--jobs N] [--registry-rounds N]
+#                 [--seed N] [--jobs N] [--scale-rounds N] [--registry-rounds N]
 #
 #   --fuzz-runs N      inputs to run in all, shared among the jobs (default 10000000);
 #                      0 leaves the fuzzing out
@@ -16,6 +16,10 @@
 #   --seed N           the seed of the storm and of the first fuzz job (job i
 #                      takes N + i); default: a fresh one, printed at the start
 #   --jobs N           fuzz processes side by side (default 3); the storm takes one more core
+#   --scale-rounds N   rounds of the scale cases (default 1; 0 leaves them out): every
+#                      window in process at QT_SCALE_FACTOR 1 to 3 a quarter apart, and
+#                      the real program on Xvfb at those factors and at Xft.dpi 120 to
+#                      288, 24 apart, each alive with its splash shown after 5 s
 #   --registry-rounds N  rounds of the registry cases under Wine (default 3; 0 leaves them
 #                      out): the launcher over Windows' own registry and Velistra.exe's
 #                      System Info, with look-alike characters, scripts and hostile paths
@@ -36,6 +40,7 @@ fuzz_time=
 storm_events=100000
 seed=
 jobs=3
+scale_rounds=1
 registry_rounds=3
 while [ $# -gt 0 ]; do
     case $1 in
@@ -44,6 +49,7 @@ while [ $# -gt 0 ]; do
         --storm-events) storm_events=$2; shift 2 ;;
         --seed) seed=$2; shift 2 ;;
         --jobs) jobs=$2; shift 2 ;;
+        --scale-rounds) scale_rounds=$2; shift 2 ;;
         --registry-rounds) registry_rounds=$2; shift 2 ;;
         *) usage ;;
     esac
@@ -51,7 +57,7 @@ done
 if [ -z "$seed" ]; then
     seed=$(( $(od -An -N4 -tu4 /dev/urandom) % 2147483648 ))
 fi
-for number in "$fuzz_runs" "$storm_events" "$seed" "$jobs" "$registry_rounds" ${fuzz_time:+"$fuzz_time"}; do
+for number in "$fuzz_runs" "$storm_events" "$seed" "$jobs" "$scale_rounds" "$registry_rounds" ${fuzz_time:+"$fuzz_time"}; do
     [[ $number =~ ^[0-9]+$ ]] || usage
 done
 [ "$jobs" -ge 1 ] || usage
@@ -60,7 +66,8 @@ say "soak seed $seed (replay: tools/soak.sh --seed $seed --storm-events $storm_e
 
 say "building the sanitize preset"
 cmake --preset sanitize >/dev/null
-cmake --build --preset sanitize -j6 --target get_key_value_fuzz velistra_event_storm_test >/dev/null
+cmake --build --preset sanitize -j6 --target get_key_value_fuzz velistra_event_storm_test \
+    scales_tests velistra >/dev/null
 
 build=build/sanitize
 fuzzer=$PWD/$build/about/tests/get_key_value_fuzz
@@ -138,6 +145,56 @@ if [ -n "$storm_pid" ]; then
 fi
 say "took ${elapsed} s"
 
+# The scale cases, once the storm and the fuzzing have the cores back.
+scale_cases=0 scale_failed=0
+scale_case() {
+    local name=$1
+    shift
+    scale_cases=$((scale_cases + 1))
+    if ! "$@" >"$soak/scale.log" 2>&1; then
+        scale_failed=$((scale_failed + 1))
+        say "  scale case failed: $name"
+        tail -n 20 "$soak/scale.log"
+    fi
+}
+# The real program on xcb, with the environment variables given (NAME=VALUE):
+# still running after 5 s with a window on the screen.
+shows_and_lives() {
+    env "$@" QT_QPA_PLATFORM=xcb "$PWD/$build/ui/velistra" >/dev/null 2>"$soak/program.log" &
+    local pid=$!
+    local shown=
+    for _ in $(seq 50); do
+        sleep 0.1
+        xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 && shown=yes
+    done
+    local alive=
+    kill -0 "$pid" 2>/dev/null && alive=yes
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    [ -n "$shown" ] && [ -n "$alive" ] || { cat "$soak/program.log"; return 1; }
+}
+factors="1 1.25 1.5 1.75 2 2.25 2.5 2.75 3"
+if [ "$scale_rounds" -gt 0 ]; then
+    say "scale cases: $scale_rounds rounds"
+    . tests/xvfb.sh
+    start_xvfb "$soak" 1920x1080
+    for ((round = 0; round < scale_rounds; round++)); do
+        for factor in $factors; do
+            scale_case "every window at $factor in process" env QT_SCALE_FACTOR="$factor" \
+                QT_QPA_PLATFORM="offscreen:configfile=$PWD/ui/tests/offscreen_screen.json" \
+                "$PWD/$build/ui/tests/scales_tests"
+            xprop -root -remove RESOURCE_MANAGER
+            scale_case "the program at $factor on Xvfb" shows_and_lives QT_SCALE_FACTOR="$factor"
+        done
+        for dpi in 120 144 168 192 216 240 264 288; do
+            xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%s\n' "$dpi")"
+            scale_case "the program at Xft.dpi $dpi on Xvfb" shows_and_lives
+        done
+    done
+    stop_xvfb
+    say "scale cases: $scale_cases run, $scale_failed failed"
+fi
+
 say "coverage of the fuzzed files by the corpus"
 tools/fuzz_coverage.sh about/tests/fuzz/corpus "$soak/corpus"
 
@@ -155,7 +212,7 @@ if [ "$registry_rounds" -gt 0 ]; then
 fi
 
 if [ "$fuzz_failed" -ne 0 ] || [ ${#artifacts[@]} -ne 0 ] || [ "$storm_status" -ne 0 ] ||
-   [ "$registry_status" -ne 0 ]; then
+   [ "$registry_status" -ne 0 ] || [ "$scale_failed" -ne 0 ]; then
     say "the soak found faults"
     exit 1
 fi

@@ -132,6 +132,47 @@ std::optional<QString> QtOptionWithGluedValue(const QStringList &arguments,
     return std::nullopt;
 }
 
+// Qt reads the file that -stylesheet, -qwindowicon or -icon names whole, with
+// no limit, and would wait forever on a pipe: only a readable ordinary file
+// of reasonable size may reach it.
+constexpr qint64 kQtFileLimit = 1024 * 1024;
+
+std::optional<QString> UnfitQtFile(const QStringList &arguments,
+                                   const QList<QCommandLineOption> &qt_options) {
+    qsizetype value_taken = -1;
+    for (const TypedOption &option : TypedOptions(arguments)) {
+        const QCommandLineOption *known = Find(qt_options, option.Name);
+        if (option.Index == value_taken || known == nullptr || known->valueName().isEmpty()) {
+            continue;
+        }
+        value_taken = option.HasValue ? -1 : option.Index + 1;
+        const QStringList names = known->names();
+        if (!names.contains(QLatin1String("stylesheet")) &&
+            !names.contains(QLatin1String("qwindowicon"))) {
+            continue;
+        }
+        const QString &argument = arguments.at(option.Index);
+        const QString file = option.HasValue ? argument.mid(argument.indexOf(QLatin1Char('=')) + 1)
+                                             : arguments.value(option.Index + 1);
+        const QFileInfo info(file);
+        QString fault;
+        if (file.isEmpty() || !info.exists()) {
+            fault = QStringLiteral("non esiste");
+        } else if (!info.isFile()) {
+            fault = QStringLiteral("non è un file ordinario");
+        } else if (!info.isReadable()) {
+            fault = QStringLiteral("non si può leggere");
+        } else if (info.size() > kQtFileLimit) {
+            fault = QStringLiteral("supera 1 MiB");
+        } else {
+            continue;
+        }
+        return QStringLiteral("l'opzione %1 vuole un file leggibile di al più 1 MiB, e %2 %3")
+            .arg(Quoted({option.Typed}), Quoted({file}), fault);
+    }
+    return std::nullopt;
+}
+
 // What is wrong with a command line the parser refused, in the user's words.
 QString Fault(const QCommandLineParser &parser, const QStringList &arguments,
               const QList<QCommandLineOption> &options) {
@@ -221,6 +262,9 @@ std::optional<CommandLineAnswer> ReadCommandLine(const QStringList &arguments) {
     }
     if (const std::optional<QString> glued = QtOptionWithGluedValue(arguments, QtOptions())) {
         return refuse(*glued);
+    }
+    if (const std::optional<QString> unfit = UnfitQtFile(arguments, QtOptions())) {
+        return refuse(*unfit);
     }
     const QStringList positional = parser.positionalArguments();
     if (!positional.isEmpty()) {

@@ -4,6 +4,7 @@
 // current one, which Qt's font database then takes as it is.
 #include <fontconfig/fontconfig.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <system_error>
 #include <thread>
@@ -16,7 +17,25 @@ struct FontWarmup::Load {
     std::thread Thread{[] { FcInit(); }};
 };
 
+namespace {
+
+// A second thread costs address space up front: its stack, and the arena
+// glibc reserves for it (64 MiB on 64-bit systems). Under a limit on the
+// address space that reservation can leave too little for the start itself,
+// and fontconfig does not survive running out of memory while it loads; there
+// the load runs in place instead.
+bool AddressSpaceIsLimited() {
+    rlimit limit{};
+    return getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+}
+
+}  // namespace
+
 FontWarmup::FontWarmup() {
+    if (AddressSpaceIsLimited()) {
+        FcInit();
+        return;
+    }
 #ifdef M_ARENA_MAX
     // The program works on one thread. glibc gives each further thread that
     // allocates an arena of its own and keeps it for the rest of the run; two
@@ -26,8 +45,9 @@ FontWarmup::FontWarmup() {
 #endif
     try {
         m_load = std::make_unique<Load>();
-    } catch (const std::system_error &) {
-        // No thread to spare: Qt loads the configuration itself when it needs it.
+    } catch (const std::exception &) {
+        // No thread or no memory to spare for one: the load runs in place.
+        FcInit();
     }
 }
 

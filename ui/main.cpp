@@ -4,10 +4,13 @@
 
 #include "ui/command_line.h"
 #include "ui/font_warmup.h"
+#include "ui/out_of_memory.h"
 #include "ui/splash.h"
+#include "ui/start_failure.h"
 #include "ui/toolkit.h"
 
 int main(int argc, char *argv[]) {
+    velistra::EndCleanlyWhenMemoryRunsOut(argc > 0 ? argv[0] : nullptr);
     // --help, --version and a refused option are answered before Qt needs a display.
     if (const std::optional<int> status = velistra::HandleCommandLine(argc, argv)) {
         return *status;
@@ -20,6 +23,8 @@ int main(int argc, char *argv[]) {
     velistra::InstallProgramFonts();
 
     fonts.Finish();
-    velistra::ShowWindow<velistra::frmSplash>();
+    if (!velistra::ReachedTheScreen(velistra::ShowWindow<velistra::frmSplash>())) {
+        return velistra::EndWithoutAWindow(argc > 0 ? argv[0] : nullptr);
+    }
     return velistra::RunProgram();
 }

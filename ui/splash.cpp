@@ -79,20 +79,21 @@ private:
     bool m_pressed = false;
 };
 
-// The splash picture (the first image of the GIF file, as a still) for a
-// screen of `pixelRatio` device pixels per logical pixel: the one drawn at
-// twice the resolution where the screen takes dense pictures. The
-// pixmap keeps the palette form and reads the pixels compiled into the
-// program where they are: painting looks the colours up as it goes.
-QPixmap SplashPicture(qreal pixelRatio) {
-    const bool dense = TakesDensePictures(pixelRatio);
-    const IndexedPicture &picture = dense ? kSplashPicture2x : kSplashPicture;
+// One of the splash pictures as an image over the pixels compiled into the
+// program, where they are.
+QImage CompiledImage(const IndexedPicture &picture) {
     QImage image(picture.Pixels, picture.Width, picture.Height, picture.BytesPerLine,
                  QImage::Format_Indexed8);
     image.setColorTable(QList<QRgb>(picture.Palette, picture.Palette + 256));
-    // Set on the image, not the pixmap: a pixmap would copy the pixels first.
-    image.setDevicePixelRatio(dense ? 2.0 : 1.0);
-    return QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
+    return image;
+}
+
+// The splash picture (the first image of the GIF file, as a still) for a
+// screen of `pixelRatio` device pixels per logical pixel.
+QPixmap SplashPicture(qreal pixelRatio) {
+    return PictureForScreen(
+        CompiledImage(kSplashPicture),
+        TakesDensePictures(pixelRatio) ? CompiledImage(kSplashPicture2x) : QImage(), pixelRatio);
 }
 
 // The fixed dialog border, drawn by the window itself: the window manager

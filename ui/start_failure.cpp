@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QString>
+#include <QWidget>
+#include <QWindow>
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
@@ -158,6 +160,21 @@ void CatchFailedPlatformStart(const char *argument0) {
         state.Previous = qInstallMessageHandler(HoldingHandler);
     }
     qAddPreRoutine(PlatformStarted);
+}
+
+bool ReachedTheScreen(const QWidget *window) {
+    // Hidden again already: a key waiting at the start closed it (see RunProgram).
+    return window->isHidden() ||
+           (window->windowHandle() != nullptr && window->windowHandle()->handle() != nullptr);
+}
+
+int EndWithoutAWindow(const char *argument0) {
+    const QString line = QStringLiteral(
+                             "%1: la finestra non si è potuta aprire, nessun display grafico è "
+                             "raggiungibile; %2 va avviato in una sessione grafica.\n")
+                             .arg(ProgramName(argument0), ProgramTitle());
+    ShowCommandLineText(line.toStdString(), true, ProgramTitle().toStdString());
+    return kStatusNoDisplay;
 }
 
 }  // namespace velistra

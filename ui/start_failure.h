@@ -1,7 +1,11 @@
-// The one way the graphical start can fail before a window exists: Qt finds no
+// The ways the graphical start can fail before a window shows: Qt finds no
 // display (or no platform plug-in) and ends the process with a fatal message
-// and an abort. Here that becomes a one-line message and an ordinary exit.
+// and an abort, or the platform starts and then cannot make the first window
+// (Wine with no display). Either becomes a one-line message and an ordinary
+// exit.
 #pragma once
+
+class QWidget;
 
 namespace velistra {
 
@@ -14,5 +18,15 @@ namespace velistra {
 // when the start succeeds: no connection, no extra object, a handler swapped
 // twice.
 void CatchFailedPlatformStart(const char *argument0);
+
+// Whether `window`, just shown, has a window of the platform's own behind it
+// (or has been closed already, by a key waiting at the start).
+// Qt only warns when the platform cannot make one, and the program would then
+// run on with nothing on the screen and nothing to end it.
+bool ReachedTheScreen(const QWidget *window);
+
+// Tells the user that no window could be opened (one line headed by the
+// program's name from `argument0`) and gives kStatusNoDisplay to exit with.
+int EndWithoutAWindow(const char *argument0);
 
 }  // namespace velistra

@@ -167,27 +167,45 @@ QString DenseTwin(const QString &picture) {
     return twin;
 }
 
+// 32 bits with premultiplied alpha: the format Qt paints and scales fastest,
+// with no palette to look up.
+QImage InThirtyTwoBits(const QImage &image) {
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 }  // namespace
 
 QIcon WindowIcon(const QString &picture) {
-    const QString twin = DenseTwin(picture);
     // Qt reads a NAME@2x file as made for a ratio of 2; in an icon it is simply
     // the 64-pixel size, and the icon picks the size each screen needs.
-    QImage dense(twin);
+    QImage dense = InThirtyTwoBits(QImage(DenseTwin(picture)));
     dense.setDevicePixelRatio(1.0);
     QIcon icon;
-    icon.addPixmap(QPixmap(picture));
-    icon.addPixmap(QPixmap::fromImage(dense));
+    icon.addPixmap(QPixmap::fromImage(InThirtyTwoBits(QImage(picture))));
+    icon.addPixmap(QPixmap::fromImage(std::move(dense)));
     return icon;
 }
 
-QPixmap ScreenPicture(const QString &picture, qreal pixelRatio) {
+QPixmap PictureForScreen(const QImage &picture, const QImage &dense, qreal pixelRatio) {
     if (!TakesDensePictures(pixelRatio)) {
-        return QPixmap(picture);
+        QImage plain = InThirtyTwoBits(picture);
+        plain.setDevicePixelRatio(1.0);
+        return QPixmap::fromImage(std::move(plain));
     }
-    QImage dense(DenseTwin(picture));
-    dense.setDevicePixelRatio(2.0);
-    return QPixmap::fromImage(std::move(dense));
+    QImage shown = InThirtyTwoBits(dense);
+    if (pixelRatio != 2.0) {
+        const QSize pixels(qRound(picture.width() * pixelRatio),
+                           qRound(picture.height() * pixelRatio));
+        shown = shown.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    shown.setDevicePixelRatio(pixelRatio);
+    return QPixmap::fromImage(std::move(shown));
+}
+
+QPixmap ScreenPicture(const QString &picture, qreal pixelRatio) {
+    const QImage plain(picture);
+    return PictureForScreen(
+        plain, TakesDensePictures(pixelRatio) ? QImage(DenseTwin(picture)) : QImage(), pixelRatio);
 }
 
 void ShowMessage(const QString &text, QWidget *parent) {

@@ -124,18 +124,29 @@ QFont DefaultControlFont();
 
 // A window's icon from its picture file NAME.png and the twin NAME@2x.png drawn
 // at twice the resolution beside it: both sizes on offer, so that title bar,
-// task bar and switcher take sharp pixels at 100 % and at 200 %.
+// task bar and switcher take sharp pixels at 100 % and at 200 %. Both are held
+// in 32 bits, so that the sizes between are scaled smoothly and safely.
 QIcon WindowIcon(const QString &picture);
 
 // Whether a screen of `pixelRatio` device pixels per logical pixel shows the
-// pictures drawn at twice the resolution: from a ratio of 1.5 on.
+// pictures drawn at twice the resolution: at any ratio above 1, since the
+// dense twin scaled down keeps more of the drawing than the plain one scaled
+// up.
 constexpr bool TakesDensePictures(qreal pixelRatio) {
-    return pixelRatio >= 1.5;
+    return pixelRatio > 1.0;
 }
 
-// The picture file NAME.png for a screen of `pixelRatio`: where the screen
-// takes dense pictures, its twin NAME@2x.png, made for a ratio of 2, so that
-// it shows at the same size and sharp.
+// `picture` (made for a ratio of 1) or its twin `dense` (the same drawing at
+// twice the resolution) as a pixmap for a screen of `pixelRatio`: in 32 bits
+// and made for exactly that ratio, so that a label paints it pixel for pixel
+// and never scales it. At a ratio of 1 or 2 the pixels are the picture's own;
+// between and above, the dense twin smoothly scaled to the screen's pixels.
+// (Qt 6.4 crashes scaling a palette image at a fractional ratio; a 32-bit one
+// scales safely should the window move to another screen.)
+QPixmap PictureForScreen(const QImage &picture, const QImage &dense, qreal pixelRatio);
+
+// The picture file NAME.png, or its twin NAME@2x.png, for a screen of
+// `pixelRatio`, as PictureForScreen makes it.
 QPixmap ScreenPicture(const QString &picture, qreal pixelRatio);
 
 // ---- Services ----------------------------------------------------------------

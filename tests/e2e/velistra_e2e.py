@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """End-to-end checks of the real Velistra program under Xvfb and openbox.
 
-  velistra_e2e.py BINARY SCENARIO          run one scenario, exit 0 when it holds
+  velistra_e2e.py BINARY SCENARIO [DIR]    run one scenario, exit 0 when it holds
   velistra_e2e.py BINARY screenshots DIR   save DIR/splash.png and DIR/main-window.png
 
 Scenarios:
@@ -13,6 +13,10 @@ Scenarios:
   answers           VAI writes into the selected question's slot only, Ricomincia empties it, Esci ends (status 0)
   dark-theme        under qt6ct's dark colour scheme every text of the splash, the main window and the About
                     window stands out from its background by 4.5:1 at least (measured on the screen)
+  scale-1.5         at QT_SCALE_FACTOR 1.5 the splash, the main window and the About window show, painted,
+                    at their scaled sizes, and the program stays alive (screenshots into FOLDER if given)
+  scale-1.75        the same at QT_SCALE_FACTOR 1.75
+  xft-dpi-144       the same with Xft.dpi 144 in the X resources, as `xrdb -override` sets it
 
 The program is driven like a user, through xdotool, and checked through window
 properties and screenshots.  Control positions come from the window layout in
@@ -446,6 +450,60 @@ def scenario_dark_theme(session, binary):
     check(program.wait_exit() == 0, "Esci did not end the program with status 0")
 
 
+def scenario_scale(ratio, env=None, resources=None):
+    """The road of a run on a screen scaled by `ratio`: splash, main window, About window."""
+    def run(session, binary, folder=None):
+        if resources:
+            # What `xrdb -override` does: the resources go on the root window, where Qt reads them at start.
+            session.run("xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER", resources)
+        program = Velistra(session, binary, env=env)
+        splash = program.wait_splash()
+        client = (round(SPLASH_CLIENT[0] * ratio), round(SPLASH_CLIENT[1] * ratio))
+        border = round(8 * ratio)  # the thin border the splash draws around its client area, scaled too
+        check(client[0] <= splash.width <= client[0] + border and client[1] <= splash.height <= client[1] + border,
+              "splash is %dx%d, expected %dx%d and a thin border at %g" % ((splash.width, splash.height) + client
+                                                                           + (ratio,)))
+        box = Rect(splash.x, splash.y, splash.width, splash.height)
+        picture = Rect.twips(150 + 360, 60 + 1080, 2310, 2265)
+        picture = Rect(round(picture.x * ratio), round(picture.y * ratio), round(picture.width * ratio),
+                       round(picture.height * ratio)).moved(splash.x + (splash.width - client[0]) // 2,
+                                                            splash.y + (splash.height - client[1]) // 2)
+
+        def painted():
+            shot = session.screenshot()
+            # The picture is painted: its warm reds fill a good part of its place.
+            red = sum(1 for r, g, b in region_pixels(shot, picture) if r > 150 and g < 120)
+            return shot if red > picture.width * picture.height // 20 and dark_pixels(shot, box) > 500 else None
+        shot = wait_for(painted, "the splash and its picture to be painted")
+        check(program.alive(), "the program ended after painting the splash")
+        if folder:
+            shot.crop((box.x, box.y, box.x + box.width, box.y + box.height)).save(
+                os.path.join(folder, "splash.png"))
+
+        x0 = splash.x + (splash.width - client[0]) // 2
+        y0 = splash.y + (splash.height - client[1]) // 2
+        session.click(x0 + round(SPLASH_FREE_SURFACE[0] * ratio), y0 + round(SPLASH_FREE_SURFACE[1] * ratio))
+        main = program.wait_main_window(splash)
+        wait_for(lambda: session.focused_window() == main.id, "the main window to have the focus")
+        session.key("F1")
+        about = wait_for(lambda: next((w for w in program.windows() if session.wm_name(w.id)
+                                       == "Informazioni su Velistra"), None), "the About window")
+        about = wait_for(lambda: session.geometry(about.id), "the About window to stay viewable")
+        size = (round(5730 / TWIPS_PER_PIXEL * ratio), round(3555 / TWIPS_PER_PIXEL * ratio))
+        check(abs(about.width - size[0]) <= 2 and abs(about.height - size[1]) <= 2,
+              "About window is %dx%d, expected %dx%d" % ((about.width, about.height) + size))
+        icon = Rect(round(16 * ratio), round(16 * ratio), round(36 * ratio), round(36 * ratio)).moved(about.x, about.y)
+        shot = wait_for(lambda: (lambda image: image if len(set(region_pixels(image, icon))) > 4 else None)(
+            session.screenshot()), "the About window's picture to be painted")
+        check(program.alive(), "the program ended after opening the About window")
+        if folder:
+            shot.save(os.path.join(folder, "windows.png"))
+        session.key("Escape")
+        wait_for(lambda: session.geometry(about.id) is None, "Esc to close the About window")
+        check(program.alive(), "the program ended after closing the About window")
+    return run
+
+
 def take_screenshots(binary, folder):
     """The README pictures: the splash, and the main window after a few answers."""
     os.makedirs(folder, exist_ok=True)
@@ -475,15 +533,18 @@ SCENARIOS = {
     "main-window": scenario_main_window,
     "answers": scenario_answers,
     "dark-theme": scenario_dark_theme,
+    "scale-1.5": scenario_scale(1.5, env={"QT_SCALE_FACTOR": "1.5"}),
+    "scale-1.75": scenario_scale(1.75, env={"QT_SCALE_FACTOR": "1.75"}),
+    "xft-dpi-144": scenario_scale(1.5, resources="Xft.dpi:\t144\n"),
 }
 
 
-def run_scenario(name, scenario, binary):
+def run_scenario(name, scenario, binary, folder=None):
     """Runs one scenario in a fresh X session; prints its verdict and returns the exit status."""
     try:
         with XSession() as session:
             try:
-                scenario(session, binary)
+                scenario(session, binary, **({"folder": folder} if folder else {}))
             except Failure:
                 sys.stderr.write("program output:\n%s\n" % session.log_text("velistra")[-4000:])
                 raise
@@ -502,7 +563,9 @@ def main():
     args = parser.parse_args()
     binary = os.path.abspath(args.binary)
     if args.scenario != "screenshots":
-        return run_scenario(args.scenario, SCENARIOS[args.scenario], binary)
+        if args.folder:
+            os.makedirs(args.folder, exist_ok=True)
+        return run_scenario(args.scenario, SCENARIOS[args.scenario], binary, args.folder)
     try:
         take_screenshots(binary, args.folder or "docs")
     except Failure as failure:

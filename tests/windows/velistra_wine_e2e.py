@@ -26,6 +26,12 @@ Scenarios:
              code page never start their ASCII look-alikes, and no batch or command script
              (nor any file but a .exe) runs; such a tool path, or one with %VAR% in it,
              starts exactly as stored
+  scale-144  with LogPixels 144 (150 %) the splash shows at its scaled size with its picture
+             painted, a click on its frame opens the main window, F1 the About window and its
+             "System Info..." the message box, and the program stays alive throughout
+  scale-168  the same with LogPixels 168 (175 %)
+  no-display with DISPLAY and WAYLAND_DISPLAY unset the program ends at once with status 1 and
+             one line saying that no display could be reached
 
 Wine specifics: openbox does not give a newly mapped Wine window the focus, so
 the scenarios activate a window (xdotool windowactivate) before typing into
@@ -37,6 +43,7 @@ checked by where it is drawn, never by its shape.
 import argparse
 import os
 import shlex
+import subprocess
 import sys
 
 from PIL import ImageChops
@@ -676,11 +683,81 @@ def launched(run, about_window, about, known, tool):
     prefix.remove_markers()
 
 
+# ---- scales
+
+def scenario_scale(dpi):
+    def run(run):
+        session, ratio = run.session, dpi / 96
+        # The display setting of Windows' control panel, read by every program at its start.
+        run.prefix.write_registry({r"Control Panel\Desktop": {"LogPixels": RegValue.dword(dpi)}},
+                                  root="HKEY_CURRENT_USER")
+        run.prefix.wait_idle()
+        program = run.start()
+        splash = program.wait_splash()
+        client = (round(SPLASH_CLIENT[0] * ratio), round(SPLASH_CLIENT[1] * ratio))
+        border = round(8 * ratio)  # the thin border the splash draws around its client area, scaled too
+        check(client[0] <= splash.width <= client[0] + border and client[1] <= splash.height <= client[1] + border,
+              "splash is %dx%d, expected %dx%d and at most a thin border at %d dpi"
+              % ((splash.width, splash.height) + client + (dpi,)))
+        x0, y0 = splash.x + (splash.width - client[0]) // 2, splash.y + (splash.height - client[1]) // 2
+        picture = Rect.twips(150 + 360, 60 + 1080, 2310, 2265)
+        picture = Rect(x0 + round(picture.x * ratio), y0 + round(picture.y * ratio), round(picture.width * ratio),
+                       round(picture.height * ratio))
+
+        def painted():
+            shot = session.screenshot()
+            red = sum(1 for r, g, b in region_pixels(shot, picture) if r > 150 and g < 120)
+            return red > picture.width * picture.height // 20
+        wait_for(painted, "the splash's picture to be painted")
+        settled(session)
+        check(program.alive(), "the program ended after painting the splash")
+        session.click(x0 + round(SPLASH_FREE_SURFACE[0] * ratio), y0 + round(SPLASH_FREE_SURFACE[1] * ratio))
+        main = program.wait_main_window(splash)
+        settled(session)
+        check(program.alive(), "the program ended after opening the main window")
+        # The About window (F1) and, from its "System Info..." (Alt+S) with nothing registered, the message box.
+        activate(session, main)
+        session.key("F1")
+        about = wait_for(lambda: (program.titled(ABOUT_CAPTION) or [None])[0], 'a window "%s"' % ABOUT_CAPTION)
+        activate(session, about)
+        settled(session)
+        session.key("alt+s")
+        known = {main.id, about.id}
+        box = wait_for(lambda: next((w for w in program.windows() if w.id not in known
+                                     and session.wm_name(w.id) == TITLE), None), "the message box")
+        settled(session)
+        check(program.alive(), "the program ended after showing the message box")
+        activate(session, box)
+        session.key("Return")
+        wait_for(lambda: session.geometry(box.id) is None, "the message box to close")
+        check(program.alive(), "the program ended after the message box closed")
+    return run
+
+
+# ---- no display
+
+def scenario_no_display(run):
+    env = run.prefix.env()
+    for key in ("DISPLAY", "WAYLAND_DISPLAY"):
+        env.pop(key, None)
+    try:
+        result = subprocess.run(["wine", run.exe], env=env, capture_output=True, timeout=120)
+    except subprocess.TimeoutExpired:
+        raise Failure("with no display the program did not end within 120 s")
+    said = [line for line in (result.stdout + result.stderr).decode(errors="replace").splitlines()
+            if line.startswith("Velistra: ")]
+    check(result.returncode == 1, "with no display the program ended with status %s" % result.returncode)
+    check(len(said) == 1 and "nessun display grafico" in said[0], "with no display the program said %r" % said)
+
+
 SCENARIOS = {
     "splash": scenario_splash,
     "answers": scenario_answers,
     "about": scenario_about,
     "sysinfo": scenario_sysinfo,
+    "scale-144": scenario_scale(144),
+    "scale-168": scenario_scale(168),
+    "no-display": scenario_no_display,
 }
 
 

@@ -229,13 +229,13 @@ class WinePrefix:
 
     # ---- registry
 
-    def write_registry(self, values_by_key, delete_keys=()):
-        """Replaces values below HKEY_LOCAL_MACHINE: {key: {name: RegValue or None (delete)}}."""
+    def write_registry(self, values_by_key, delete_keys=(), root="HKEY_LOCAL_MACHINE"):
+        """Replaces values below `root`: {key: {name: RegValue or None (delete)}}."""
         lines = ["Windows Registry Editor Version 5.00", ""]
         for key in delete_keys:
-            lines += ["[-HKEY_LOCAL_MACHINE\\%s]" % key, ""]
+            lines += ["[-%s\\%s]" % (root, key), ""]
         for key, values in values_by_key.items():
-            lines.append("[HKEY_LOCAL_MACHINE\\%s]" % key)
+            lines.append("[%s\\%s]" % (root, key))
             for name, value in values.items():
                 lines.append('"%s"=-' % name if value is None else value.reg_line(name))
             lines.append("")

@@ -9,6 +9,30 @@ namespace {
 
 enum class Outcome { Start, Answer, Refuse };
 
+// Files for Qt's file options, made once: a small style sheet, one of exactly
+// 1 MiB and one a byte over.
+struct QtFiles {
+    QTemporaryDir Folder;
+    QString Small = Folder.filePath(QStringLiteral("aspetto.qss"));
+    QString Limit = Folder.filePath(QStringLiteral("limite.qss"));
+    QString Large = Folder.filePath(QStringLiteral("grande.qss"));
+
+    QtFiles() {
+        const auto write = [](const QString &path, qsizetype size) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(QByteArray(size, ' ')) == size;
+        };
+        write(Small, 20);
+        write(Limit, 1024 * 1024);
+        write(Large, 1024 * 1024 + 1);
+    }
+};
+
+const QtFiles &Files() {
+    static const QtFiles files;
+    return files;
+}
+
 }  // namespace
 }  // namespace velistra
 
@@ -51,7 +75,12 @@ void CommandLineTest::readsTheCommandLine_data() {
     row("--platform", {"--platform", "offscreen"}, Outcome::Start);
     row("-style", {"-style", "fusion"}, Outcome::Start);
     row("-style=", {"-style=fusion"}, Outcome::Start);
-    row("-stylesheet=", {"-stylesheet=aspetto.qss"}, Outcome::Start);
+    const QtFiles &files = Files();
+    row("-stylesheet=", {"-stylesheet=" + files.Small}, Outcome::Start);
+    row("-stylesheet", {"-stylesheet", files.Small}, Outcome::Start);
+    row("-stylesheet of 1 MiB", {"-stylesheet", files.Limit}, Outcome::Start);
+    row("-qwindowicon", {"-qwindowicon", files.Small}, Outcome::Start);
+    row("-icon", {"-icon", files.Small}, Outcome::Start);
     row("-display", {"-display", ":1"}, Outcome::Start);
     row("-qwindowgeometry", {"-qwindowgeometry", "640x480+10+10"}, Outcome::Start);
     row("-geometry", {"-geometry", "640x480"}, Outcome::Start);
@@ -86,6 +115,18 @@ void CommandLineTest::readsTheCommandLine_data() {
     row("-reverse=", {"-reverse=sì"}, Outcome::Refuse, {"«-reverse»"});
     row("a glued value as another option's value", {"-qwindowtitle", "-platform=x"},
         Outcome::Start);
+    // Qt would read these whole, or wait on them, before any window shows.
+    row("-stylesheet a device", {"-stylesheet", "/dev/zero"}, Outcome::Refuse,
+        {"«-stylesheet»", "«/dev/zero»"});
+    row("-stylesheet= a device", {"-stylesheet=/dev/zero"}, Outcome::Refuse, {"«-stylesheet»"});
+    row("-stylesheet over 1 MiB", {"-stylesheet", files.Large}, Outcome::Refuse, {"supera 1 MiB"});
+    row("-stylesheet empty", {"-stylesheet="}, Outcome::Refuse, {"«-stylesheet»", "«»"});
+    row("-qwindowicon a folder", {"-qwindowicon", files.Folder.path()}, Outcome::Refuse,
+        {"«-qwindowicon»", "non è un file ordinario"});
+    row("-icon a missing file", {"-icon", files.Folder.filePath("nessuno.png")}, Outcome::Refuse,
+        {"«-icon»", "non esiste"});
+    row("the last of two style sheets", {"-stylesheet", files.Small, "-stylesheet", "/dev/zero"},
+        Outcome::Refuse, {"«/dev/zero»"});
 }
 
 void CommandLineTest::readsTheCommandLine() {

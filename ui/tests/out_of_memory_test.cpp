@@ -1,0 +1,54 @@
+// An allocation that fails unhandled ends the program with one line and its
+// own status; any other unhandled failure still ends it as C++ does.
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+
+#include "ui/out_of_memory.h"
+
+namespace velistra {
+namespace {
+
+void Throw(bool out_of_memory) {
+    if (out_of_memory) {
+        throw std::bad_alloc();
+    }
+    throw std::logic_error("altro");
+}
+
+// Through a noexcept frame, as a failure inside Qt's code comes.
+void FailWith(bool out_of_memory) noexcept {
+    Throw(out_of_memory);
+}
+
+TEST(OutOfMemoryDeathTest, AFailedAllocationEndsWithOneLine) {
+    EXPECT_EXIT(
+        {
+            EndCleanlyWhenMemoryRunsOut("/usr/games/velistra");
+            FailWith(true);
+        },
+        testing::ExitedWithCode(kStatusNoMemory),
+        "^velistra: memoria insufficiente, il programma non può continuare.\n$");
+}
+
+TEST(OutOfMemoryDeathTest, NamedByTheTitleWithoutArgument0) {
+    EXPECT_EXIT(
+        {
+            EndCleanlyWhenMemoryRunsOut(nullptr);
+            FailWith(true);
+        },
+        testing::ExitedWithCode(kStatusNoMemory), "^velistra: memoria insufficiente");
+}
+
+TEST(OutOfMemoryDeathTest, OtherFailuresEndAsBefore) {
+    EXPECT_DEATH(
+        {
+            EndCleanlyWhenMemoryRunsOut("velistra");
+            FailWith(false);
+        },
+        "logic_error");
+}
+
+}  // namespace
+}  // namespace velistra
