@@ -15,7 +15,17 @@ namespace {
 // bar and draws the About window's close button only, none of which a Wayland
 // client can ask for. Wayland when no X server answers.
 char kPlatformOption[] = "-platform";
-char kPlatforms[] = "xcb;wayland";
+char kX11ThenWayland[] = "xcb;wayland";
+char kX11[] = "xcb";
+
+// The Wayland library finds its display by name in XDG_RUNTIME_DIR, or at a
+// full path; with neither it cannot connect, and says so on standard error
+// past Qt's messages.
+bool WaylandReachable() {
+    const QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    return display.startsWith(QLatin1Char('/')) ||
+           qEnvironmentVariable("XDG_RUNTIME_DIR").startsWith(QLatin1Char('/'));
+}
 
 bool UserChosePlatform(int argc, char *argv[]) {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -39,7 +49,8 @@ PlatformArguments::PlatformArguments(int argc, char *argv[])
     if (!UserChosePlatform(argc, argv)) {
         // Right after the program's name, where Qt reads it before any option
         // that depends on the platform asked for.
-        m_values.insert(m_values.begin() + std::min(argc, 1), {kPlatformOption, kPlatforms});
+        m_values.insert(m_values.begin() + std::min(argc, 1),
+                        {kPlatformOption, WaylandReachable() ? kX11ThenWayland : kX11});
         m_count += 2;
     }
     m_values.push_back(nullptr);

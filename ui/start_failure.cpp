@@ -190,7 +190,7 @@ std::optional<QString> MissingDisplay(const DisplayAttempts &attempts) {
         return std::nullopt;
     }
     if (x->isEmpty()) {
-        return (attempts.WaylandOutcome == Wayland::NotTried
+        return (attempts.WaylandOutcome == Wayland::NotTried && !wayland.isEmpty()
                     ? QStringLiteral("nessun display grafico, la variabile DISPLAY non è impostata")
                     : QStringLiteral("nessun display grafico: manca un display Wayland "
                                      "(WAYLAND_DISPLAY) e la variabile DISPLAY non è impostata")) +

@@ -203,6 +203,8 @@ void CommandLineTest::missingDisplayNamesTheGap_data() {
         {"WAYLAND_DISPLAY", "DISPLAY non è impostata"});
     row("neither display, no Wayland plug-in", unset, Wayland::NoPlugin, "",
         {"WAYLAND_DISPLAY", "DISPLAY non è impostata"});
+    row("neither display, X only", unset, Wayland::NotTried, "",
+        {"WAYLAND_DISPLAY", "DISPLAY non è impostata"});
     row("X only, DISPLAY unset", unset, Wayland::NotTried, "wayland-0",
         {"DISPLAY non è impostata"});
     row("Wayland display, no plug-in", unset, Wayland::NoPlugin, "wayland-0",
