@@ -8,7 +8,8 @@ Scenarios:
                     QT_QPA_PLATFORM choose Wayland; with no X display it runs on Wayland. The plug-in in use is
                     read from the process's mapped libraries.
   native-keys       on Wayland, arrow keys leave the splash open and a letter or Esc ends the program (status 0)
-  native-frame-click on Wayland, the frameless splash's frame click opens the main window; Esci ends (status 0)
+  native-frame-click on Wayland, the frameless splash's frame click opens the main window; Esci, or closing the
+                    main window, ends the program (status 0)
   native-about      on Wayland, the About window buried under the main window or minimised comes back through
                     F1 and Informazioni; minimised when the main window closes, it comes back by itself; Esc then
                     ends the program
@@ -157,13 +158,21 @@ def scenario_native_keys(session, binary):
     program.check_alive()
 
 
+def close_main_window(session):
+    # The close button of Qt's title bar, top right of the maximised window.
+    session.click(session.width - 3 - CLOSE_FROM_RIGHT, BUTTONS_ABOVE)
+
+
 def scenario_native_frame_click(session, binary):
-    program = Program(session, binary)
-    origin = open_main_window(session, program)
-    check(on_screen(session, splash_client) is None, "the splash is still shown beside the main window")
-    esci = ESCI.moved(*origin)
-    session.act_until(lambda: session.click(*esci.centre()), lambda: not program.alive(), "Esci")
-    check(program.wait_exit() == 0, "Esci ended the program with status %s" % program.process.returncode)
+    for way in ("Esci", "the close button"):
+        program = Program(session, binary)
+        origin = open_main_window(session, program)
+        check(on_screen(session, splash_client) is None, "the splash is still shown beside the main window")
+        esci = ESCI.moved(*origin)
+        end = (lambda: session.click(*esci.centre())) if way == "Esci" else lambda: close_main_window(session)
+        session.act_until(end, lambda: not program.alive(), way)
+        check(program.wait_exit() == 0, "%s ended the program with status %s" % (way, program.process.returncode))
+        wait_for(lambda: on_screen(session, main_origin) is None, "the main window to go with its program")
 
 
 def scenario_native_about(session, binary):
@@ -205,9 +214,8 @@ def scenario_native_about(session, binary):
                               "Informazioni on the minimised About window")
     minimise(about)
 
-    # The main window's close button, top right of the maximised window.
-    session.act_until(lambda: session.click(session.width - 3 - CLOSE_FROM_RIGHT, BUTTONS_ABOVE),
-                      lambda: on_screen(session, main_origin) is None, "the main window's close button")
+    session.act_until(lambda: close_main_window(session), lambda: on_screen(session, main_origin) is None,
+                      "the main window's close button")
     program.check_alive()
     wait_for(lambda: on_screen(session, about_client), "the minimised About window to come back when the main "
              "window closed")
