@@ -4,6 +4,8 @@
   velistra_wayland.py BINARY SCENARIO      run one scenario, exit 0 when it holds
 
 Scenarios:
+  x11-first         on X11 under openbox with a Wayland display too, the program runs on X11 and the window
+                    manager centres its frameless splash, out of the task bar
   platform-choice   with both displays the program runs on X11 (through XWayland); -platform, --platform and
                     QT_QPA_PLATFORM choose Wayland; with no X display it runs on Wayland. The plug-in in use is
                     read from the process's mapped libraries.
@@ -24,9 +26,9 @@ import shutil
 import subprocess
 import sys
 
-from velistra_e2e import ESCI, LABEL1, SPLASH_CLIENT, SPLASH_FREE_SURFACE, TITLE_PINK, check, px
-from weston_session import PATIENCE, SOCKET, WestonSession, plug_ins, poll
-from x_session import Failure, wait_for
+from velistra_e2e import ESCI, LABEL1, SPLASH_CLIENT, SPLASH_FREE_SURFACE, TITLE_PINK, check, px, scenario_splash
+from weston_session import PATIENCE, SOCKET, HeadlessWeston, WestonSession, plug_ins, poll
+from x_session import Failure, XSession, wait_for
 
 SURFACE = (239, 239, 239)  # the default theme's window colour, the splash's surface
 # The About window's separator: Line1(1), grey, from 90, 2445 twips, the white Line1(0) just below it.
@@ -111,6 +113,16 @@ def open_main_window(session, program):
 
 
 # ---- scenarios
+
+def scenario_x11_first(session, binary):
+    """Runs in an X session with openbox: the window manager that places windows as designed."""
+    wayland = HeadlessWeston(session)
+    # An empty QT_QPA_PLATFORM chooses nothing, for Qt as for the program.
+    program = scenario_splash(session, binary, env=dict(wayland.env(), QT_QPA_PLATFORM=""))
+    loaded = plug_ins(program.process.pid)
+    check("libqxcb.so" in loaded and "libqwayland-generic.so" not in loaded,
+          "with a Wayland display the program runs on %s" % loaded)
+
 
 PLATFORM_ROWS = [
     # name, arguments, environment (Wayland, X11, extra), plug-in in use
@@ -269,6 +281,7 @@ def scenario_messages(session, binary):
 
 
 SCENARIOS = {
+    "x11-first": scenario_x11_first,
     "platform-choice": scenario_platform_choice,
     "native-keys": scenario_native_keys,
     "native-frame-click": scenario_native_frame_click,
@@ -284,7 +297,7 @@ def main():
     args = parser.parse_args()
     binary = os.path.abspath(args.binary)
     try:
-        with WestonSession() as session:
+        with (XSession() if args.scenario == "x11-first" else WestonSession()) as session:
             try:
                 SCENARIOS[args.scenario](session, binary)
             except Failure:

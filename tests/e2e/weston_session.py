@@ -156,6 +156,32 @@ class WestonSession(XSession):
         return None
 
 
+class HeadlessWeston:
+    """A Wayland display with no screen of its own, beside an X session: weston's headless backend."""
+
+    def __init__(self, session):
+        self.runtime_dir = os.path.join(session.scratch_dir(), "runtime")
+        os.mkdir(self.runtime_dir, 0o700)
+        env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime_dir)
+        for key in ("WAYLAND_DISPLAY", "DISPLAY"):
+            env.pop(key, None)
+        with session._log("weston") as log:
+            weston = subprocess.Popen(
+                [_need("weston"), "--backend=headless-backend.so", "--use-pixman", "--no-config",
+                 "--socket=" + SOCKET], env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                start_new_session=True)
+        session._children.append(("weston", weston))
+
+        def listening():
+            if weston.poll() is not None:
+                raise Failure("weston ended (status %s): %s" % (weston.returncode, session.log_text("weston")[-2000:]))
+            return os.path.exists(os.path.join(self.runtime_dir, SOCKET))
+        wait_for(listening, "weston to offer its Wayland socket")
+
+    def env(self):
+        return {"WAYLAND_DISPLAY": SOCKET, "XDG_RUNTIME_DIR": self.runtime_dir}
+
+
 def plug_ins(pid):
     """The platform plug-in libraries a process has mapped."""
     try:
@@ -165,4 +191,4 @@ def plug_ins(pid):
         return set()
 
 
-__all__ = ["PATIENCE", "WestonSession", "plug_ins", "poll", "BACKGROUND", "SOCKET"]
+__all__ = ["PATIENCE", "WestonSession", "HeadlessWeston", "plug_ins", "poll", "BACKGROUND", "SOCKET"]
