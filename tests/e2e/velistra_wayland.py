@@ -156,7 +156,8 @@ def scenario_native_keys(session, binary):
         program = Program(session, binary)
         wait_splash(session, program)
         session.act_until(lambda: session.key(key), lambda: not program.alive(), "the key %s on the splash" % key)
-        check(program.wait_exit() == 0, "the key %s ended the program with status %s" % (key, program.process.returncode))
+        status = program.wait_exit()
+        check(status == 0, "the key %s ended the program with status %s" % (key, status))
         # The next run's splash may open elsewhere: this one must be gone first.
         wait_for(lambda: on_screen(session, splash_client) is None, "the splash to go with its program")
     # Arrow keys do nothing: the frame click after them still finds the splash and opens the main window.
