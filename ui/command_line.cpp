@@ -284,6 +284,34 @@ std::optional<CommandLineAnswer> ReadCommandLine(const QStringList &arguments) {
     return std::nullopt;
 }
 
+bool ChoosesPlatform(const QStringList &arguments) {
+    // QGuiApplication's own scan: one dash or two, no "--" stop, and a
+    // "-platform" at the very end chooses nothing. It takes -geometry, -title
+    // and -icon values where xcb is the platform asked for, as it is here
+    // whenever the user chose none.
+    static const QStringList kValued{
+        QStringLiteral("-platformpluginpath"), QStringLiteral("-platformtheme"),
+        QStringLiteral("-qwindowgeometry"),    QStringLiteral("-geometry"),
+        QStringLiteral("-qwindowtitle"),       QStringLiteral("-title"),
+        QStringLiteral("-qwindowicon"),        QStringLiteral("-icon")};
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        QString argument = arguments.at(i);
+        if (!argument.startsWith(QLatin1Char('-'))) {
+            continue;
+        }
+        if (argument.startsWith(QLatin1String("--"))) {
+            argument.remove(0, 1);
+        }
+        if (argument == QLatin1String("-platform")) {
+            return i + 1 < arguments.size();
+        }
+        if (kValued.contains(argument)) {
+            ++i;
+        }
+    }
+    return false;
+}
+
 QString ProgramName(const char *argument0) {
     return ProgramName(QStringList{QString::fromLocal8Bit(argument0)});
 }

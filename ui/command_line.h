@@ -25,6 +25,11 @@ struct CommandLineAnswer {
 // that the windows are to start.
 std::optional<CommandLineAnswer> ReadCommandLine(const QStringList &arguments);
 
+// Whether the arguments choose Qt's platform plug-in, read as Qt itself reads
+// them: "-platform NAME" or "--platform NAME", anywhere, the values of Qt's
+// other options that take one skipped.
+bool ChoosesPlatform(const QStringList &arguments);
+
 // The program's name for its messages, from the way it was started ("velistra"
 // for /usr/games/velistra); the title in lower case when there is none.
 QString ProgramName(const char *argument0);

@@ -5,6 +5,7 @@
 #include "ui/command_line.h"
 #include "ui/font_warmup.h"
 #include "ui/out_of_memory.h"
+#include "ui/platform_choice.h"
 #include "ui/splash.h"
 #include "ui/start_failure.h"
 #include "ui/toolkit.h"
@@ -15,8 +16,10 @@ int main(int argc, char *argv[]) {
     if (const std::optional<int> status = velistra::HandleCommandLine(argc, argv)) {
         return *status;
     }
+    // Asked for before QApplication picks a platform plug-in.
+    velistra::PlatformArguments arguments(argc, argv);
     velistra::FontWarmup fonts;  // the font system loads while Qt starts
-    QApplication app(argc, argv);
+    QApplication app(arguments.Count(), arguments.Values());
     QApplication::setApplicationName(velistra::ProgramTitle());
     QApplication::setApplicationVersion(velistra::VersionNumbers(velistra::TheProgramVersion()));
     QGuiApplication::setDesktopFileName(QStringLiteral(VELISTRA_APP_ID));

@@ -52,37 +52,44 @@ void Forward(QtMessageHandler handler, const HeldMessage &message) {
     handler(message.Type, context, message.Text);
 }
 
-// The X11 platform says which display it could not reach just before Qt's
-// fatal message; an empty name means DISPLAY was not set.
-std::optional<QString> UnreachedDisplay(const std::vector<HeldMessage> &held) {
-    static constexpr QLatin1String kMarker("could not connect to display");
-    for (const HeldMessage &message : held) {
-        const qsizetype at = message.Text.indexOf(kMarker);
-        if (message.Category == "qt.qpa.xcb" && at >= 0) {
-            QString name = message.Text.mid(at + kMarker.size()).trimmed();
-            // Whatever DISPLAY holds, the message stays one line.
-            for (QChar &c : name) {
-                if (c.category() == QChar::Other_Control) {
-                    c = QLatin1Char('?');
-                }
-            }
-            return name;
+QString OneLine(QString text) {
+    for (QChar &c : text) {
+        if (c.category() == QChar::Other_Control) {
+            c = QLatin1Char('?');
         }
     }
-    return std::nullopt;
+    return text;
+}
+
+// The X11 platform says which display it could not reach just before Qt's
+// fatal message (an empty name: DISPLAY was not set); the Wayland platform
+// that it could not connect, and Qt's plug-in loader that it found no
+// Wayland plug-in at all.
+DisplayAttempts Attempts(const std::vector<HeldMessage> &held) {
+    static constexpr QLatin1String kXMarker("could not connect to display");
+    DisplayAttempts attempts;
+    for (const HeldMessage &message : held) {
+        const qsizetype at = message.Text.indexOf(kXMarker);
+        if (message.Category == "qt.qpa.xcb" && at >= 0) {
+            attempts.XDisplay = message.Text.mid(at + kXMarker.size()).trimmed();
+        } else if (message.Category == "qt.qpa.plugin" &&
+                   message.Text.contains(
+                       QLatin1String("Could not find the Qt platform plugin \"wayland"))) {
+            attempts.WaylandOutcome = DisplayAttempts::Wayland::NoPlugin;
+        } else if (message.Text.contains(QLatin1String("Failed to create wl_display"))) {
+            attempts.WaylandOutcome = DisplayAttempts::Wayland::Unreached;
+        }
+    }
+    attempts.WaylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY");
+    return attempts;
 }
 
 [[noreturn]] void EndStart(const std::vector<HeldMessage> &held, QtMsgType type,
                            const QMessageLogContext &context, const QString &text,
                            QtMessageHandler previous, const QString &program) {
     QString line;
-    if (const std::optional<QString> display = UnreachedDisplay(held)) {
-        const QString missing =
-            display->isEmpty()
-                ? QStringLiteral("nessun display grafico, la variabile DISPLAY non è impostata")
-                : QStringLiteral("il display grafico «%1» non è raggiungibile").arg(*display);
-        line = QStringLiteral("%1: %2; %3 va avviato in una sessione grafica.\n")
-                   .arg(program, missing, ProgramTitle());
+    if (const std::optional<QString> missing = MissingDisplay(Attempts(held))) {
+        line = QStringLiteral("%1: %2.\n").arg(program, *missing);
     } else {
         // Not the display: Qt's own lines say what is missing, and stay.
         for (const HeldMessage &message : held) {
@@ -140,6 +147,59 @@ void PlatformStarted() {
 }
 
 }  // namespace
+
+std::optional<QString> MissingDisplay(const DisplayAttempts &attempts) {
+    using Wayland = DisplayAttempts::Wayland;
+    const QString session =
+        QStringLiteral("; %1 va avviato in una sessione grafica").arg(ProgramTitle());
+    const std::optional<QString> x =
+        attempts.XDisplay ? std::optional<QString>(OneLine(*attempts.XDisplay)) : std::nullopt;
+    const QString wayland = OneLine(attempts.WaylandDisplay);
+    if (!wayland.isEmpty() && attempts.WaylandOutcome == Wayland::NoPlugin) {
+        return QStringLiteral(
+                   "c'è un display Wayland («%1») ma non il plug-in Wayland di Qt: va installato "
+                   "qt6-wayland, oppure %2 va avviato con un display X (DISPLAY)")
+            .arg(wayland, ProgramTitle());
+    }
+    if (!wayland.isEmpty() && attempts.WaylandOutcome == Wayland::Unreached) {
+        if (!x) {
+            return QStringLiteral("il display Wayland «%1» non è raggiungibile").arg(wayland) +
+                   session;
+        }
+        if (x->isEmpty()) {
+            return QStringLiteral(
+                       "il display Wayland «%1» non è raggiungibile e la variabile DISPLAY non è "
+                       "impostata")
+                       .arg(wayland) +
+                   session;
+        }
+        return QStringLiteral("né il display Wayland «%1» né il display X «%2» sono raggiungibili")
+                   .arg(wayland, *x) +
+               session;
+    }
+    // Wayland not tried, or tried on no display of its own (WAYLAND_DISPLAY unset).
+    if (!x) {
+        switch (attempts.WaylandOutcome) {
+            case Wayland::NotTried:
+                return std::nullopt;
+            case Wayland::NoPlugin:
+                return QStringLiteral("manca il plug-in Wayland di Qt: va installato qt6-wayland");
+            case Wayland::Unreached:
+                return QStringLiteral(
+                           "nessun display Wayland, la variabile WAYLAND_DISPLAY non è impostata") +
+                       session;
+        }
+        return std::nullopt;
+    }
+    if (x->isEmpty()) {
+        return (attempts.WaylandOutcome == Wayland::NotTried && !wayland.isEmpty()
+                    ? QStringLiteral("nessun display grafico, la variabile DISPLAY non è impostata")
+                    : QStringLiteral("nessun display grafico: manca un display Wayland "
+                                     "(WAYLAND_DISPLAY) e la variabile DISPLAY non è impostata")) +
+               session;
+    }
+    return QStringLiteral("il display grafico «%1» non è raggiungibile").arg(*x) + session;
+}
 
 void CatchFailedPlatformStart(const char *argument0) {
     // With fatal warnings asked for, a held warning would end the program

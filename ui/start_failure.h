@@ -5,9 +5,26 @@
 // exit.
 #pragma once
 
+#include <QString>
+#include <optional>
+
 class QWidget;
 
 namespace velistra {
+
+// What the failed start tried, as Qt's held messages tell it.
+struct DisplayAttempts {
+    // The X display that could not be reached (empty: DISPLAY was not set),
+    // or nothing when the X11 platform was not tried.
+    std::optional<QString> XDisplay;
+    enum class Wayland { NotTried, NoPlugin, Unreached };
+    Wayland WaylandOutcome = Wayland::NotTried;
+    QString WaylandDisplay;  // WAYLAND_DISPLAY, empty when not set
+};
+
+// The one line's account of what is missing, without the program's name, or
+// nothing when the failure is not about reaching a display.
+std::optional<QString> MissingDisplay(const DisplayAttempts &attempts);
 
 // Holds Qt's messages back while QApplication creates its platform; once the
 // platform is up they go out as usual and Qt's own handler is back. Should the

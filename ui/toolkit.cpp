@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <utility>
 
@@ -49,22 +50,34 @@ bool HasTaskBarEntry(const QWidget *window) {
     return type == Qt::Window || type == Qt::Dialog;
 }
 
+// A Wayland client can neither raise its own window nor undo a minimise, and
+// the compositor does not even tell it that a window was minimised; a window
+// mapped afresh comes up restored, on top and active.
+bool WindowsComeBackOnlyMappedAfresh() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// Set while BringBack maps a window afresh: that hiding closes nothing.
+bool g_mappingAfresh = false;
+
 // Run once the handler that closed or minimised a window has returned: when
-// every window still open is minimised and none has a task-bar button, the
-// user could reach none of them, so they come back.
+// every window still open is minimised (or may be, where the program cannot
+// see it) and none has a task-bar button, the user could reach none of them,
+// so they come back.
 void KeepAWindowWithinReach() {
-    QWidgetList minimised;
+    const bool unseen = WindowsComeBackOnlyMappedAfresh();
+    QWidgetList hidden;
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows) {
         if (!window->isVisible() || IsUnloaded(window)) {
             continue;
         }
-        if (!window->isMinimized() || HasTaskBarEntry(window)) {
+        if ((!window->isMinimized() && !unseen) || HasTaskBarEntry(window)) {
             return;
         }
-        minimised.append(window);
+        hidden.append(window);
     }
-    for (QWidget *window : minimised) {
+    for (QWidget *window : hidden) {
         BringBack(window);
     }
 }
@@ -75,9 +88,12 @@ public:
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override {
-        // A closed window hides; a minimised one changes state.
-        if ((event->type() == QEvent::Hide && !event->spontaneous()) ||
-            event->type() == QEvent::WindowStateChange) {
+        // A closed window hides; a minimised one changes state, where the
+        // program is told of it.
+        const bool closed = event->type() == QEvent::Hide && !event->spontaneous();
+        const bool minimised =
+            event->type() == QEvent::WindowStateChange && !WindowsComeBackOnlyMappedAfresh();
+        if (!g_mappingAfresh && (closed || minimised)) {
             QMetaObject::invokeMethod(qApp, &KeepAWindowWithinReach, Qt::QueuedConnection);
         }
         return false;
@@ -98,6 +114,12 @@ void AdoptWindow(QWidget *window) {
 void BringBack(QWidget *window) {
     if (window->isMinimized()) {
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    }
+    if (window->isVisible() && WindowsComeBackOnlyMappedAfresh()) {
+        // Minimised or buried, it may be out of reach: it comes back as a
+        // new surface, with its own state and contents.
+        const QScopedValueRollback<bool> afresh(g_mappingAfresh, true);
+        window->hide();
     }
     window->show();
     window->raise();

@@ -57,6 +57,7 @@ QPointer<W> &InstanceOf() {
 // that the program never runs on with none of its windows within reach.
 void AdoptWindow(QWidget *window);
 // Brings an open window back: restored if it was minimised, raised, active.
+// On Wayland, where a client can do none of that, it is mapped afresh.
 void BringBack(QWidget *window);
 // True when `window` was unloaded and only waits for its deferred deletion.
 bool IsUnloaded(const QWidget *window);
@@ -94,7 +95,9 @@ W *ShowWindow(Args &&...args) {
 // The program ends when no window is left once the running handler returns.
 // Should the windows left all be minimised with no task-bar entry among them
 // (the About window has none), they are restored: a running program always
-// has a window in view or in the task bar.
+// has a window in view or in the task bar. On Wayland, which never tells the
+// program that a window was minimised, windows left with no task-bar entry
+// come back on every close.
 void UnloadWindow(QWidget *window);
 
 // Runs the event loop until the program ends and returns its exit status. If

@@ -270,8 +270,8 @@ class MainWindow:
 
 # ---- scenarios
 
-def scenario_splash(session, binary):
-    program = Velistra(session, binary)
+def scenario_splash(session, binary, env=None):
+    program = Velistra(session, binary, env=env)
     splash = program.wait_splash()
     kinds = session.atoms(splash.id, "_NET_WM_WINDOW_TYPE")
     states = session.atoms(splash.id, "_NET_WM_STATE")
@@ -288,6 +288,7 @@ def scenario_splash(session, binary):
     check(abs(dx) <= 1 and abs(dy) <= 1, "splash %r is not centred on the %dx%d screen" % (splash, session.width,
                                                                                           session.height))
     check(program.alive(), "the program ended by itself")
+    return program
 
 
 def scenario_key(name):

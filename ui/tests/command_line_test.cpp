@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "ui/command_line.h"
+#include "ui/start_failure.h"
 
 namespace velistra {
 namespace {
@@ -49,6 +50,10 @@ private slots:
     void versionIsTheProjectsOwn_data();
     void versionIsTheProjectsOwn();
     void helpIsItalianAndShowsOnlyTheProgramsOptions();
+    void choosesPlatformAsQtReadsIt_data();
+    void choosesPlatformAsQtReadsIt();
+    void missingDisplayNamesTheGap_data();
+    void missingDisplayNamesTheGap();
 };
 
 void CommandLineTest::readsTheCommandLine_data() {
@@ -191,6 +196,90 @@ void CommandLineTest::helpIsItalianAndShowsOnlyTheProgramsOptions() {
     }
     QVERIFY(!answer->Text.contains(QStringLiteral("Usage")));
     QVERIFY(!answer->Text.contains(QStringLiteral("Options")));
+}
+
+// Whether the user's arguments choose Qt's platform, so that the program's
+// own choice stays out of the way.
+void CommandLineTest::choosesPlatformAsQtReadsIt_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("chooses");
+    const auto row = [](const char *name, QStringList arguments, bool chooses) {
+        arguments.prepend(QStringLiteral("velistra"));
+        QTest::newRow(name) << arguments << chooses;
+    };
+    row("nothing", {}, false);
+    row("-platform", {"-platform", "wayland"}, true);
+    row("--platform", {"--platform", "xcb"}, true);
+    row("after other options", {"-style", "fusion", "-reverse", "-platform", "wayland"}, true);
+    row("after --", {"--", "-platform", "wayland"}, true);
+    row("a list", {"-platform", "wayland;xcb"}, true);
+    row("-platform with no value", {"-style", "-platform"}, false);
+    row("the value of Qt's -qwindowtitle", {"-qwindowtitle", "-platform"}, false);
+    row("the value of Qt's -platformtheme", {"-platformtheme", "-platform", "-reverse"}, false);
+    row("the value of --platformpluginpath", {"--platformpluginpath", "-platform"}, false);
+    row("-platformtheme alone", {"-platformtheme", "qt6ct"}, false);
+    row("---platform", {"---platform", "wayland"}, false);
+}
+
+void CommandLineTest::choosesPlatformAsQtReadsIt() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, chooses);
+    QCOMPARE(ChoosesPlatform(arguments), chooses);
+}
+
+// A start that reached no display says which display it lacks, and how to
+// get one where it can tell.
+void CommandLineTest::missingDisplayNamesTheGap_data() {
+    using Wayland = DisplayAttempts::Wayland;
+    QTest::addColumn<std::optional<QString>>("x");
+    QTest::addColumn<int>("wayland");
+    QTest::addColumn<QString>("waylandDisplay");
+    QTest::addColumn<QStringList>("mentions");
+    const auto row = [](const char *name, std::optional<QString> x, Wayland wayland,
+                        const char *waylandDisplay, QStringList mentions) {
+        QTest::newRow(name) << x << int(wayland) << QString::fromUtf8(waylandDisplay) << mentions;
+    };
+    const QString unset;
+    row("neither display", unset, Wayland::Unreached, "",
+        {"WAYLAND_DISPLAY", "DISPLAY non è impostata"});
+    row("neither display, no Wayland plug-in", unset, Wayland::NoPlugin, "",
+        {"WAYLAND_DISPLAY", "DISPLAY non è impostata"});
+    row("neither display, X only", unset, Wayland::NotTried, "",
+        {"WAYLAND_DISPLAY", "DISPLAY non è impostata"});
+    row("X only, DISPLAY unset", unset, Wayland::NotTried, "wayland-0",
+        {"DISPLAY non è impostata"});
+    row("Wayland display, no plug-in", unset, Wayland::NoPlugin, "wayland-0",
+        {"«wayland-0»", "qt6-wayland", "display X"});
+    row("Wayland display, no plug-in, X unreached", QStringLiteral(":7"), Wayland::NoPlugin,
+        "wayland-0", {"«wayland-0»", "qt6-wayland"});
+    row("X unreached", QStringLiteral(":7"), Wayland::Unreached, "", {"«:7» non è raggiungibile"});
+    row("X unreached, X only", QStringLiteral(":7"), Wayland::NotTried, "wayland-0",
+        {"«:7» non è raggiungibile"});
+    row("Wayland unreached", unset, Wayland::Unreached, "wayland-9",
+        {"«wayland-9» non è raggiungibile", "DISPLAY non è impostata"});
+    row("both unreached", QStringLiteral(":7"), Wayland::Unreached, "wayland-9",
+        {"«wayland-9»", "«:7»", "raggiungibili"});
+    row("Wayland only, unreached", std::nullopt, Wayland::Unreached, "wayland-9",
+        {"«wayland-9» non è raggiungibile"});
+    row("Wayland only, no plug-in", std::nullopt, Wayland::NoPlugin, "", {"qt6-wayland"});
+    row("a name with a line break", QStringLiteral(":7\nfinto"), Wayland::NotTried, "",
+        {"«:7?finto»"});
+}
+
+void CommandLineTest::missingDisplayNamesTheGap() {
+    QFETCH(std::optional<QString>, x);
+    QFETCH(int, wayland);
+    QFETCH(QString, waylandDisplay);
+    QFETCH(QStringList, mentions);
+    const std::optional<QString> missing =
+        MissingDisplay({x, static_cast<DisplayAttempts::Wayland>(wayland), waylandDisplay});
+    QVERIFY(missing.has_value());
+    QVERIFY2(!missing->contains('\n'), qPrintable(*missing));
+    for (const QString &mention : mentions) {
+        QVERIFY2(missing->contains(mention), qPrintable(*missing));
+    }
+    // A start that tried neither platform did not fail for want of a display.
+    QVERIFY(!MissingDisplay({std::nullopt, DisplayAttempts::Wayland::NotTried, waylandDisplay}));
 }
 
 }  // namespace velistra
