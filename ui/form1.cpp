@@ -17,6 +17,7 @@
 
 #include "about/about.h"
 #include "engine/draw.h"
+#include "resources/indexed_picture.h"
 #include "ui/command_button.h"
 
 namespace velistra {
@@ -208,7 +209,7 @@ Form1::Form1(RandomSource &random) : m_random(random) {
     Q_UNUSED(slotsAccessible);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ProgramTitle());
-    setWindowIcon(WindowIcon(QStringLiteral(":/velistra/form1.png")));
+    setWindowIcon(WindowIcon(kForm1Icon, kForm1Icon2x));
 
     auto *informazioni = menuBar()->addAction(QStringLiteral("Informazioni"));
     informazioni->setObjectName(QStringLiteral("Informazioni"));

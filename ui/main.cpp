@@ -18,6 +18,7 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationVersion(velistra::VersionNumbers(velistra::TheProgramVersion()));
     QGuiApplication::setDesktopFileName(QStringLiteral(VELISTRA_APP_ID));
     velistra::InstallProgramFonts();
+    velistra::InstallProgramStyle();
 
     fonts.Finish();
     velistra::ShowWindow<velistra::frmSplash>();

@@ -17,6 +17,7 @@
 namespace velistra {
 
 class RandomSource;
+struct IndexedPicture;
 
 // ---- Program identity (fixed at build time from the CMake project) ----------
 
@@ -120,12 +121,26 @@ void InstallProgramFonts();
 // control that stores no font of its own.
 QFont DefaultControlFont();
 
+// ---- Style -------------------------------------------------------------------
+
+// Sets the program's style: the platform's own, except that the icons which
+// the style draws from picture files are read only when they are first drawn.
+// Qt reads them by trying every image plug-in, and a menu bar makes one for
+// its overflow button, which a short menu bar never shows. Runs once; later
+// calls do nothing.
+void InstallProgramStyle();
+
 // ---- Pictures ----------------------------------------------------------------
 
 // A window's icon from its picture file NAME.png and the twin NAME@2x.png drawn
 // at twice the resolution beside it: both sizes on offer, so that title bar,
 // task bar and switcher take sharp pixels at 100 % and at 200 %.
 QIcon WindowIcon(const QString &picture);
+
+// The same from a picture compiled into the program and its twin: no file is
+// read and no image plug-in is loaded. Both become 32-bit images, which the
+// icon may scale.
+QIcon WindowIcon(const IndexedPicture &picture, const IndexedPicture &dense);
 
 // Whether a screen of `pixelRatio` device pixels per logical pixel shows the
 // pictures drawn at twice the resolution: from a ratio of 1.5 on.
