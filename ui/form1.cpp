@@ -291,7 +291,17 @@ Form1::Form1(RandomSource &random) : m_random(random) {
     // The restored size: the stored client area below the menu bar.
     resize(TwipsToPixels(kForm1ClientWidth),
            TwipsToPixels(kForm1ClientHeight) + menuBar()->sizeHint().height());
-    setWindowState(Qt::WindowMaximized);
+}
+
+void Form1::setVisible(bool visible) {
+    // Opens maximised. The state is set at the first show, not in the
+    // constructor: setting it makes the platform's window at once, and a
+    // Form1 built ahead of time has none until it is shown.
+    if (visible && !m_opened) {
+        m_opened = true;
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    QMainWindow::setVisible(visible);
 }
 
 bool Form1::focusNextPrevChild(bool next) {

@@ -21,6 +21,6 @@ int main(int argc, char *argv[]) {
     velistra::InstallProgramStyle();
 
     fonts.Finish();
-    velistra::ShowWindow<velistra::frmSplash>();
+    velistra::ShowWindow<velistra::frmSplash>()->BuildMainWindowAhead();
     return velistra::RunProgram();
 }

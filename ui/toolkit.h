@@ -90,6 +90,26 @@ W *ShowWindow(Args &&...args) {
     return window;
 }
 
+// Shows `window`, constructed beforehand and never shown, as the one instance
+// of window kind W, just as ShowWindow<W>() shows a window it constructs; the
+// window is the program's from then on. When one is open already, that one is
+// brought back and `window` is released.
+template <class W>
+W *ShowBuiltWindow(W *window) {
+    QPointer<W> &instance = detail::InstanceOf<W>();
+    if (OpenWindow<W>() != nullptr) {
+        delete window;
+        detail::BringBack(instance);
+        return instance.data();
+    }
+    instance = window;
+    detail::AdoptWindow(instance);
+    W *shown = instance.data();
+    shown->show();
+    shown->activateWindow();
+    return shown;
+}
+
 // Unloads a window: it closes and is released (deleted once the running
 // handler has returned). A later ShowWindow of its kind loads a fresh one.
 // The program ends when no window is left once the running handler returns.
