@@ -247,6 +247,10 @@ void frmSplash::BuildMainWindow() {
     // first show (see Form1::setVisible).
     m_mainWindow = new Form1;
     m_mainWindow->ensurePolished();
+    // Painted once into an image: the fonts it asks for are looked up and
+    // their glyphs drawn now, not in the first paint after the click.
+    QImage scratch(m_mainWindow->size(), QImage::Format_ARGB32_Premultiplied);
+    m_mainWindow->render(&scratch);
 }
 
 void frmSplash::OnFrameClicked() {
