@@ -85,5 +85,6 @@ row() { printf '%-34s %10s %10s %7s\n' "$@"; }
 row "figure" "Velistra" "reference" "ratio"
 pair_row "start-up to first paint (ms)" program reference painted_us ms
 pair_row "start-up to window mapped (ms)" program reference mapped_us ms
+echo
 echo "windows mapped: Velistra $(window program)/ reference $(window reference)"
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg), $(wine --version 2>/dev/null)"
