@@ -1,7 +1,8 @@
 // The toolkit layer: the few operations the windows ask of Qt, and nothing
 // more. Single-instance show and unload of a window kind, ending the program,
-// the program's title and version, a message box, launching a program, the
-// "file exists" test and the program's generator as the engine's RandomSource.
+// the program's title and version, its fonts, style and window icons, a
+// message box, launching a program, the "file exists" test and the program's
+// generator as the engine's RandomSource.
 // Windows never call Qt for these things themselves.
 #pragma once
 
