@@ -1,32 +1,39 @@
 #!/usr/bin/env bash
 # The Windows program's start-up under Wine, side by side with a yardstick:
-# the time from starting `wine Velistra.exe` to its splash being mapped, and
-# the same for a Qt window of the splash's size with one label, the splash's
-# product name in its font (velistra_reference_window.exe --text, from
-# bench/reference_window.cpp), built the same way in the Windows tree
-# (cross-built, static). Pairs of runs alternate on one Xvfb without a window
-# manager, against one running Wine server, after one warm-up each; the
-# figures are medians, and their ratio is the result.
+# the time from starting `wine Velistra.exe` to its splash's first paint and
+# to its being mapped, and the same for a Qt window of the splash's size with
+# one label, the splash's product name in its font
+# (velistra_reference_window.exe, from bench/reference_window.cpp), built the
+# same way in the Windows tree (cross-built, static). Pairs of runs alternate
+# on one Xvfb without a window manager, against one running Wine server,
+# after one warm-up each; the Velistra and reference columns are the medians
+# of each program's runs, the ratio the median of the pairs' ratios.
 #
-#   bench/windows_startup.sh [PAIRS]     PAIRS pairs of runs (default 15, at least 11)
+#   bench/windows_startup.sh [PAIRS]     PAIRS pairs of runs (default 21, at least 11)
+#   bench/windows_startup.sh --smoke     one pair: checks that every figure comes out
 #
 # VELISTRA_WINDOWS_BUILD_DIR names the Windows tree (default build/windows, made by
 # ./build.sh windows); VELISTRA_PROBE the start-up probe (default the one of
 # the default tree, build/default/tests/robust/velistra_launch_probe). Nothing
-# here passes or fails on a time; the script fails only when a program does
-# not start, map its window and end on a key press as it should.
+# here passes or fails on a time; the script fails when a program does not
+# start, paint its window and end on a key press as it should, and when a
+# figure does not come out as a finite number.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tests/xvfb.sh
+. bench/figures.sh
 
-pairs=${1:-15}
+if [ "${1:-}" = --smoke ]; then
+    pairs=1
+else
+    pairs=${1:-21}
+    fi
 windows_dir=${VELISTRA_WINDOWS_BUILD_DIR:-build/windows}
 probe=${VELISTRA_PROBE:-build/default/tests/robust/velistra_launch_probe}
 program=$windows_dir/Velistra.exe
 reference=$windows_dir/velistra_reference_window.exe
 say() { printf '==> %s\n' "$*" >&2; }
 
-[ "$pairs" -ge 11 ] || { echo "at least 11 pairs, for a steady median" >&2; exit 2; }
 for file in "$program" "$reference"; do
     [ -f "$file" ] || { echo "missing: $file (./build.sh windows makes it)" >&2; exit 1; }
 done
@@ -54,7 +61,8 @@ wineserver -p
 probe_once() {  # probe_once NAME PROGRAM [ARGUMENTS...]: appends one line of figures to NAME.runs
     local name=$1 line
     shift
-    if ! line=$("$probe" --timeout 120 --key-delay-ms 100 "$wine" "$@" 2>>"$work/$name.stderr"); then
+    if ! line=$("$probe" --timeout 120 --key-delay-ms 100 "$wine" "$@" 2>>"$work/$name.stderr") ||
+        [[ $line == *_us=-1* ]]; then
         echo "$name: $line" >&2
         tail -n 20 "$work/$name.stderr" >&2
         exit 1
@@ -64,25 +72,19 @@ probe_once() {  # probe_once NAME PROGRAM [ARGUMENTS...]: appends one line of fi
 
 say "runs on $DISPLAY: $pairs pairs, alternating, after one warm-up each"
 probe_once warmup "$program"
-probe_once warmup "$reference" --text
+probe_once warmup "$reference"
 for _ in $(seq "$pairs"); do
     probe_once program "$program"
-    probe_once reference "$reference" --text
+    probe_once reference "$reference"
 done
 
-median() {  # median NAME FIELD
-    sed -n "s/.*\b$2=\([0-9]*\).*/\1/p" "$work/$1.runs" | sort -n |
-        awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-ms() { awk -v v="$1" 'BEGIN { printf "%.1f", v / 1000 }'; }
 window() { sed -n 's/.*window=\([0-9x]*\).*/\1/p' "$work/$1.runs" | sort -u | tr '\n' ' '; }
 
-p_start=$(median program startup_us)
-r_start=$(median reference startup_us)
-
-echo "## Start-up under Wine (medians of $pairs alternating pairs, Xvfb, no window manager)"
-printf '%-34s %10s %10s %7s\n' "figure" "Velistra" "reference" "ratio"
-printf '%-34s %10s %10s %7s\n' "start-up to window mapped (ms)" "$(ms "$p_start")" "$(ms "$r_start")" \
-    "$(awk -v a="$p_start" -v b="$r_start" 'BEGIN { printf "%.2f", a / b }')"
+echo "## Start-up under Wine ($pairs alternating pairs, Xvfb, no window manager)"
+row() { printf '%-34s %10s %10s %7s\n' "$@"; }
+row "figure" "Velistra" "reference" "ratio"
+pair_row "start-up to first paint (ms)" program reference painted_us ms
+pair_row "start-up to window mapped (ms)" program reference mapped_us ms
+echo
 echo "windows mapped: Velistra $(window program)/ reference $(window reference)"
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg), $(wine --version 2>/dev/null)"

@@ -22,4 +22,9 @@ extern const IndexedPicture kSplashPicture;
 // The first image of splash@2x.gif: the same artwork drawn at 308 x 302.
 extern const IndexedPicture kSplashPicture2x;
 
+// The main window's icon, form1.png (32 x 32), and its twin form1@2x.png
+// (64 x 64), in library velistra_icon_pixels.
+extern const IndexedPicture kForm1Icon;
+extern const IndexedPicture kForm1Icon2x;
+
 }  // namespace velistra

@@ -17,6 +17,7 @@
 
 #include "about/about.h"
 #include "engine/draw.h"
+#include "resources/indexed_picture.h"
 #include "ui/command_button.h"
 
 namespace velistra {
@@ -208,7 +209,7 @@ Form1::Form1(RandomSource &random) : m_random(random) {
     Q_UNUSED(slotsAccessible);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ProgramTitle());
-    setWindowIcon(WindowIcon(QStringLiteral(":/velistra/form1.png")));
+    setWindowIcon(WindowIcon(kForm1Icon, kForm1Icon2x));
 
     auto *informazioni = menuBar()->addAction(QStringLiteral("Informazioni"));
     informazioni->setObjectName(QStringLiteral("Informazioni"));
@@ -290,7 +291,17 @@ Form1::Form1(RandomSource &random) : m_random(random) {
     // The restored size: the stored client area below the menu bar.
     resize(TwipsToPixels(kForm1ClientWidth),
            TwipsToPixels(kForm1ClientHeight) + menuBar()->sizeHint().height());
-    setWindowState(Qt::WindowMaximized);
+}
+
+void Form1::setVisible(bool visible) {
+    // Opens maximised. The state is set at the first show, not in the
+    // constructor: setting it makes the platform's window at once, and a
+    // Form1 built ahead of time has none until it is shown.
+    if (visible && !m_opened) {
+        m_opened = true;
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    QMainWindow::setVisible(visible);
 }
 
 bool Form1::focusNextPrevChild(bool next) {

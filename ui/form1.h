@@ -61,6 +61,9 @@ public:
 
     QString AnswerSlotText(int question) const;
 
+    // The first show opens the window maximised.
+    void setVisible(bool visible) override;
+
 protected:
     // Tab and Shift+Tab visit every control in the stored tab order, option
     // buttons included (Qt alone would skip the option group's other buttons).
@@ -74,6 +77,7 @@ private:
     void OnMenuKey();
 
     RandomSource &m_random;
+    bool m_opened = false;
     std::array<QRadioButton *, kQuestionCount> m_options{};
     std::array<QLabel *, kQuestionCount> m_slots{};
 };

@@ -24,10 +24,13 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationVersion(velistra::VersionNumbers(velistra::TheProgramVersion()));
     QGuiApplication::setDesktopFileName(QStringLiteral(VELISTRA_APP_ID));
     velistra::InstallProgramFonts();
+    velistra::InstallProgramStyle();
 
     fonts.Finish();
-    if (!velistra::ReachedTheScreen(velistra::ShowWindow<velistra::frmSplash>())) {
+    velistra::frmSplash *splash = velistra::ShowWindow<velistra::frmSplash>();
+    if (!velistra::ReachedTheScreen(splash)) {
         return velistra::EndWithoutAWindow(argc > 0 ? argv[0] : nullptr);
     }
+    splash->BuildMainWindowAhead();
     return velistra::RunProgram();
 }

@@ -1,6 +1,7 @@
 #include "ui/splash.h"
 
 #include <qdrawutil.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -211,9 +212,46 @@ bool frmSplash::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
+frmSplash::~frmSplash() {
+    // Built ahead and never shown: still the splash's.
+    delete m_mainWindow.data();
+}
+
+Form1 *frmSplash::BuiltMainWindow() const {
+    return m_mainWindow.data();
+}
+
+void frmSplash::BuildMainWindowAhead() {
+    m_buildAhead = true;
+    if (m_painted) {
+        QMetaObject::invokeMethod(this, &frmSplash::BuildMainWindow, Qt::QueuedConnection);
+    }
+}
+
 void frmSplash::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     qDrawWinPanel(&painter, rect(), palette(), false);
+    if (!m_painted) {
+        m_painted = true;
+        // Queued: it runs once this paint is on its way to the screen.
+        if (m_buildAhead) {
+            QMetaObject::invokeMethod(this, &frmSplash::BuildMainWindow, Qt::QueuedConnection);
+        }
+    }
+}
+
+void frmSplash::BuildMainWindow() {
+    if (m_unloading || m_mainWindow || QAccessible::isActive()) {
+        return;
+    }
+    // Constructed and polished only: the platform's window is made by the
+    // first show (see Form1::setVisible).
+    m_mainWindow = new Form1;
+    m_mainWindow->ensurePolished();
+    // Painted once into an image: the fonts it asks for are looked up and
+    // their glyphs drawn now, not in the first paint after the click.
+    QImage scratch(m_mainWindow->size(), QImage::Format_ARGB32_Premultiplied);
+    m_mainWindow->render(&scratch);
 }
 
 void frmSplash::OnFrameClicked() {
@@ -222,7 +260,12 @@ void frmSplash::OnFrameClicked() {
     }
     m_unloading = true;
     UnloadWindow(this);
-    ShowWindow<Form1>();
+    if (Form1 *built = m_mainWindow.data()) {
+        m_mainWindow.clear();
+        ShowBuiltWindow(built);
+    } else {
+        ShowWindow<Form1>();
+    }
 }
 
 void frmSplash::OnKeyPressed() {
@@ -230,6 +273,7 @@ void frmSplash::OnKeyPressed() {
         return;
     }
     m_unloading = true;
+    delete m_mainWindow.data();
     UnloadWindow(this);
 }
 

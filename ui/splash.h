@@ -5,6 +5,7 @@
 // character unloads it and opens nothing, so the program ends.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <span>
 
@@ -15,6 +16,8 @@ class QKeyEvent;
 class QLabel;
 
 namespace velistra {
+
+class Form1;
 
 enum class SplashControlKind { Frame, Image, Label };
 
@@ -53,6 +56,19 @@ public:
     // Loads the window: lays out the table, then sets `lblVersion` to the
     // version text of `version` and `lblProductName` to the program title.
     explicit frmSplash(ProgramVersion version = TheProgramVersion());
+    ~frmSplash() override;
+
+    // Builds the main window while the user looks at the splash: once the
+    // splash's first paint is done, when the program is next idle, the
+    // splash constructs `Form1` and keeps it hidden, and the frame click only
+    // shows it. It has no window of the platform until then, so nothing of it
+    // reaches the screen, the task bar or a screen reader, and a key press
+    // releases it unseen. Not done while a screen reader listens, which is
+    // told of every control as it is made.
+    void BuildMainWindowAhead();
+
+    // That main window once built, until the click shows it; otherwise nullptr.
+    Form1 *BuiltMainWindow() const;
 
 protected:
     // Key preview: sees every key meant for this window before its controls.
@@ -63,8 +79,12 @@ private:
     void OnFrameClicked();
     void OnKeyPressed();
     void SetCaption(QLabel *label, const QString &text);
+    void BuildMainWindow();
 
     bool m_unloading = false;
+    bool m_painted = false;
+    bool m_buildAhead = false;
+    QPointer<Form1> m_mainWindow;
 };
 
 }  // namespace velistra

@@ -2,14 +2,18 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIconEngine>
 #include <QImage>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
+#include "resources/indexed_picture.h"
 #include "ui/file_attributes.h"
 #include "ui/program_identity.h"
 #include "ui/program_random.h"
@@ -183,6 +187,58 @@ QFont DefaultControlFont() {
 
 namespace {
 
+// One of the style's own icons, made by the style the first time it is drawn
+// or measured. Until then nothing is read.
+class StyleIconOnDemand final : public QIconEngine {
+public:
+    StyleIconOnDemand(const QStyle *style, QStyle::StandardPixmap which)
+        : m_style(style), m_which(which) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        Made().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
+        return Made().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return Made().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
+        return Made().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Made().availableSizes(mode, state);
+    }
+    QIconEngine *clone() const override { return new StyleIconOnDemand(*this); }
+    QString key() const override { return QStringLiteral("StyleIconOnDemand"); }
+
+private:
+    const QIcon &Made() {
+        if (!m_icon) {
+            m_icon = m_style->standardIcon(m_which);
+        }
+        return *m_icon;
+    }
+
+    const QStyle *m_style;
+    QStyle::StandardPixmap m_which;
+    std::optional<QIcon> m_icon;
+};
+
+class ProgramStyle final : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap which, const QStyleOption *option,
+                       const QWidget *widget) const override {
+        if (which == SP_ToolBarHorizontalExtensionButton ||
+            which == SP_ToolBarVerticalExtensionButton) {
+            return QIcon(new StyleIconOnDemand(baseStyle(), which));
+        }
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+};
+
 QString DenseTwin(const QString &picture) {
     QString twin = picture;
     twin.insert(twin.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
@@ -197,14 +253,26 @@ QImage InThirtyTwoBits(const QImage &image) {
 
 }  // namespace
 
-QIcon WindowIcon(const QString &picture) {
-    // Qt reads a NAME@2x file as made for a ratio of 2; in an icon it is simply
-    // the 64-pixel size, and the icon picks the size each screen needs.
-    QImage dense = InThirtyTwoBits(QImage(DenseTwin(picture)));
-    dense.setDevicePixelRatio(1.0);
+void InstallProgramStyle() {
+    static const bool installed = [] {
+        // The proxy takes the style Qt would use (the platform's, or the one
+        // that -style names) as its base.
+        QApplication::setStyle(new ProgramStyle);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+QIcon WindowIcon(const IndexedPicture &picture, const IndexedPicture &dense) {
+    const auto pixmap = [](const IndexedPicture &source) {
+        QImage indexed(source.Pixels, source.Width, source.Height, source.BytesPerLine,
+                       QImage::Format_Indexed8);
+        indexed.setColorTable(QList<QRgb>(source.Palette, source.Palette + 256));
+        return QPixmap::fromImage(InThirtyTwoBits(indexed));
+    };
     QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(InThirtyTwoBits(QImage(picture))));
-    icon.addPixmap(QPixmap::fromImage(std::move(dense)));
+    icon.addPixmap(pixmap(picture));
+    icon.addPixmap(pixmap(dense));
     return icon;
 }
 

@@ -1,7 +1,8 @@
 // The toolkit layer: the few operations the windows ask of Qt, and nothing
 // more. Single-instance show and unload of a window kind, ending the program,
-// the program's title and version, a message box, launching a program, the
-// "file exists" test and the program's generator as the engine's RandomSource.
+// the program's title and version, its fonts, style and window icons, a
+// message box, launching a program, the "file exists" test and the program's
+// generator as the engine's RandomSource.
 // Windows never call Qt for these things themselves.
 #pragma once
 
@@ -17,6 +18,7 @@
 namespace velistra {
 
 class RandomSource;
+struct IndexedPicture;
 
 // ---- Program identity (fixed at build time from the CMake project) ----------
 
@@ -90,6 +92,26 @@ W *ShowWindow(Args &&...args) {
     return window;
 }
 
+// Shows `window`, constructed beforehand and never shown, as the one instance
+// of window kind W, just as ShowWindow<W>() shows a window it constructs; the
+// window is the program's from then on. When one is open already, that one is
+// brought back and `window` is released.
+template <class W>
+W *ShowBuiltWindow(W *window) {
+    QPointer<W> &instance = detail::InstanceOf<W>();
+    if (OpenWindow<W>() != nullptr) {
+        delete window;
+        detail::BringBack(instance);
+        return instance.data();
+    }
+    instance = window;
+    detail::AdoptWindow(instance);
+    W *shown = instance.data();
+    shown->show();
+    shown->activateWindow();
+    return shown;
+}
+
 // Unloads a window: it closes and is released (deleted once the running
 // handler has returned). A later ShowWindow of its kind loads a fresh one.
 // The program ends when no window is left once the running handler returns.
@@ -123,13 +145,23 @@ void InstallProgramFonts();
 // control that stores no font of its own.
 QFont DefaultControlFont();
 
+// ---- Style -------------------------------------------------------------------
+
+// Sets the program's style: the platform's own, except that the icons which
+// the style draws from picture files are read only when they are first drawn.
+// Qt reads them by trying every image plug-in, and a menu bar makes one for
+// its overflow button, which a short menu bar never shows. Runs once; later
+// calls do nothing.
+void InstallProgramStyle();
+
 // ---- Pictures ----------------------------------------------------------------
 
-// A window's icon from its picture file NAME.png and the twin NAME@2x.png drawn
-// at twice the resolution beside it: both sizes on offer, so that title bar,
-// task bar and switcher take sharp pixels at 100 % and at 200 %. Both are held
-// in 32 bits, so that the sizes between are scaled smoothly and safely.
-QIcon WindowIcon(const QString &picture);
+// A window's icon from a picture compiled into the program and its twin drawn
+// at twice the resolution: both sizes on offer, so that title bar, task bar and
+// switcher take sharp pixels at 100 % and at 200 %. No file is read and no
+// image plug-in is loaded. Both are held in 32 bits, so that the sizes between
+// are scaled smoothly and safely.
+QIcon WindowIcon(const IndexedPicture &picture, const IndexedPicture &dense);
 
 // Whether a screen of `pixelRatio` device pixels per logical pixel shows the
 // pictures drawn at twice the resolution: at any ratio above 1, since the

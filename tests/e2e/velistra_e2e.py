@@ -333,6 +333,11 @@ def scenario_main_window(session, binary):
     check(form.empty_slots(image) == list(range(21)), "slots not empty at start: %s"
           % sorted(set(range(21)) - set(form.empty_slots(image))))
     check(image.getpixel((form.origin[0] + 2, form.origin[1] + 2)) == WINDOW_YELLOW, "window is not yellow")
+    # Its icon is compiled in and the style's pictures are read only when drawn:
+    # opening it has loaded no image plug-in.
+    with open("/proc/%d/maps" % program.process.pid) as maps:
+        plugins = sorted({line.rsplit("/", 1)[-1].strip() for line in maps if "/imageformats/" in line})
+    check(not plugins, "opening the main window loaded image plug-ins: %s" % ", ".join(plugins))
 
 
 def ask(form, index, before_answers):

@@ -157,10 +157,12 @@ void PressKeyOnSplash() {
 }  // namespace velistra
 
 int main(int argc, char *argv[]) {
-    // As main() does: the application, the program's fonts, the splash.
+    // As main() does: the application, the program's fonts and style, the
+    // splash, which builds the main window ahead.
     QApplication app(argc, argv);
     velistra::InstallProgramFonts();
-    velistra::ShowWindow<velistra::frmSplash>();
+    velistra::InstallProgramStyle();
+    velistra::ShowWindow<velistra::frmSplash>()->BuildMainWindowAhead();
 
     const bool key = argc > 1 && QByteArray(argv[1]) == "key";
     QTimer::singleShot(0, &app, key ? &velistra::PressKeyOnSplash : &velistra::WalkMainPaths);

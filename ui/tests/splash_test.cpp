@@ -275,6 +275,50 @@ private slots:
         QVERIFY(OpenWindow<Form1>()->isVisible());
     }
 
+    // Built ahead, the main window stays out of sight until the click shows
+    // that very window, maximised; a key or a click elsewhere never shows it.
+    void mainWindowBuiltAhead_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("opensMain");
+        QTest::newRow("frame click") << QStringLiteral("Frame1") << true;
+        QTest::newRow("label click") << QStringLiteral("lblVersion") << false;
+        QTest::newRow("key") << QString() << false;
+    }
+    void mainWindowBuiltAhead() {
+        QFETCH(QString, action);
+        QFETCH(bool, opensMain);
+        frmSplash *splash = ShowWindow<frmSplash>();
+        splash->BuildMainWindowAhead();
+        QVERIFY(QTest::qWaitForWindowExposed(splash));
+        QTRY_VERIFY(splash->BuiltMainWindow() != nullptr);
+        const QPointer<Form1> built = splash->BuiltMainWindow();
+        // No platform window: nothing on the screen, in the task bar or in
+        // the accessibility tree, which lists the platform's windows.
+        QVERIFY(!built->isVisible());
+        QVERIFY(!built->testAttribute(Qt::WA_WState_Created));
+        QCOMPARE(built->windowHandle(), nullptr);
+        QCOMPARE(QGuiApplication::topLevelWindows(), QWindowList{splash->windowHandle()});
+        QCOMPARE(OpenWindow<Form1>(), nullptr);
+
+        if (action.isEmpty()) {
+            QTest::keyClick(splash, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(Control(splash, qPrintable(action)), Qt::LeftButton, {},
+                              QPoint(440, 20));
+        }
+        QCOMPARE(OpenWindow<Form1>() == built.data() && built, opensMain);
+        QCOMPARE(OpenWindow<frmSplash>() == nullptr, action.isEmpty() || opensMain);
+        if (opensMain) {
+            QVERIFY(built->isVisible());
+            QVERIFY(built->windowState() & Qt::WindowMaximized);
+            QCOMPARE(test::CountWindows(QStringLiteral("Form1")), 1);
+        } else if (action.isEmpty()) {
+            QVERIFY(!built);  // released with the splash's unloading
+        } else {
+            QVERIFY(built && !built->isVisible() && built->windowHandle() == nullptr);
+        }
+    }
+
     // The splash takes every colour from the theme: each text reads on the
     // label's background, which is the theme's, under a light and a dark one.
     void everyTextReadsUnderTheTheme_data() { test::AddThemeRows(); }

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSysInfo>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -478,6 +479,25 @@ private slots:
 
     void generatorIsTheProgramsOne() {
         QCOMPARE(&ProgramRandomSource(), static_cast<RandomSource *>(&TheProgramRandom()));
+    }
+
+    // Last: the program's style stays for the rest of the process.
+    void programStyleDrawsTheStylesOwnIcons_data() {
+        QTest::addColumn<QStyle::StandardPixmap>("which");
+        QTest::newRow("menu bar overflow") << QStyle::SP_ToolBarHorizontalExtensionButton;
+        QTest::newRow("tool bar overflow") << QStyle::SP_ToolBarVerticalExtensionButton;
+        QTest::newRow("message box") << QStyle::SP_MessageBoxInformation;
+    }
+    void programStyleDrawsTheStylesOwnIcons() {
+        QFETCH(QStyle::StandardPixmap, which);
+        const QIcon before = QApplication::style()->standardIcon(which);
+        InstallProgramStyle();
+        const QIcon after = QApplication::style()->standardIcon(which);
+        QVERIFY(!after.isNull());
+        QCOMPARE(after.availableSizes(), before.availableSizes());
+        QCOMPARE(after.pixmap(16).toImage(), before.pixmap(16).toImage());
+        QCOMPARE(after.pixmap(QSize(16, 16), QIcon::Disabled).toImage(),
+                 before.pixmap(QSize(16, 16), QIcon::Disabled).toImage());
     }
 };
 

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Two builds of Velistra side by side, as run.sh compares Velistra with its
+# reference: how much one change to the program buys. A and B are program
+# files (copy build/bench/ui/velistra aside before and after the change); the
+# ratios are A over B, each the median of the pairs' ratios:
+#   - start-up on one Xvfb with a session bus and no window manager: spawn to
+#     the splash's first paint and mapping, and its peak resident memory;
+#   - the click on the splash's frame under openbox: click to the main window
+#     being mapped and to its first complete paint, and the peak resident
+#     memory with it open.
+#
+#   bench/compare.sh A B [PAIRS]   PAIRS alternating pairs of each (default 31, at least 21)
+#   bench/compare.sh --smoke       one pair of the bench tree's program with itself
+#
+# VELISTRA_BENCH_DIR names the tree whose probe is used (default build/bench);
+# VELISTRA_PROBE names the probe itself. Nothing here passes or fails on a
+# time; the script fails when a run fails or a figure does not come out.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. tests/xvfb.sh
+. bench/figures.sh
+
+build_dir=${VELISTRA_BENCH_DIR:-build/bench}
+probe=${VELISTRA_PROBE:-$build_dir/bench/velistra_launch_probe}
+if [ "${1:-}" = --smoke ]; then
+    a=$build_dir/ui/velistra b=$a pairs=1
+else
+    [ $# -ge 2 ] || { echo "usage: bench/compare.sh A B [PAIRS] | --smoke" >&2; exit 2; }
+    a=$1 b=$2 pairs=${3:-31}
+    [ "$pairs" -ge 21 ] || { echo "at least 21 pairs" >&2; exit 2; }
+fi
+for file in "$a" "$b" "$probe"; do
+    [ -x "$file" ] || { echo "missing: $file" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+dbus_pid= openbox_pid=
+cleanup() {
+    [ -n "$openbox_pid" ] && kill "$openbox_pid" 2>/dev/null
+    stop_xvfb
+    [ -n "$dbus_pid" ] && kill "$dbus_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_xvfb "$work" 1280x1024
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid"
+dbus_pid=$(cat "$work/bus.pid")
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
+export DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM=xcb
+
+probe_once() {  # probe_once NAME [PROBE OPTIONS] PROGRAM: appends one line to NAME.runs
+    local name=$1 line
+    shift
+    if ! line=$("$probe" --key-delay-ms 50 "$@" 2>>"$work/$name.stderr") ||
+        [[ $line == *_us=-1* ]]; then
+        echo "$name: $line" >&2
+        tail -n 20 "$work/$name.stderr" >&2
+        fail "a run of $name failed"
+    fi
+    echo "$line" >>"$work/$name.runs"
+}
+
+series() {  # series PREFIX [PROBE OPTIONS]: the alternating pairs, after a warm-up each
+    local prefix=$1
+    shift
+    probe_once warmup "$@" "$a"
+    probe_once warmup "$@" "$b"
+    for _ in $(seq "$pairs"); do
+        probe_once "${prefix}a" "$@" "$a"
+        probe_once "${prefix}b" "$@" "$b"
+    done
+}
+
+printf '==> %s\n' "A: $a, B: $b, $pairs alternating pairs" >&2
+series start
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+openbox_pid=$!
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+    fail "openbox did not start: $(cat "$work/openbox.log")"
+series click --click 20,20 --click-delay-ms 300
+
+row() { printf '%-44s %10s %10s %7s\n' "$@"; }
+echo "## A against B ($pairs alternating pairs, Xvfb, session bus)"
+row "figure" "A" "B" "ratio"
+pair_row "spawn to splash first paint (ms)" starta startb painted_us ms
+pair_row "spawn to splash mapped (ms)" starta startb mapped_us ms
+pair_row "peak resident memory, splash (KiB)" starta startb maxrss_kib
+pair_row "click to main window mapped (ms)" clicka clickb click_mapped_us ms
+pair_row "click to its first complete paint (ms)" clicka clickb click_painted_us ms
+pair_row "peak resident memory, main window (KiB)" clicka clickb maxrss_kib
+echo
+echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
