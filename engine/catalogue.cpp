@@ -454,7 +454,7 @@ constexpr std::array<std::string_view, 428> kTexts = {
     /* 398 */ "La vecchia storia è una replica d'agosto: cambia canale, senza rimorso.",
     /* 399 */ "A gennaio, la prima persona si prende i tuoi piedi gelati. Questo è amore.",
     /* 400 */ "Pro e contro? Usa la lista per la spesa, e il cuore sceglie a sorpresa.",
-    /* 401 */ "Quando scrive l'altra persona sorridi allo schermo: Velistra vede, e vota fermo.",
+    /* 401 */ "Scrive l'altra persona e sorridi allo schermo? Velistra vede: il verdetto è fermo.",
     /* 402 */ "La prima persona ti tiene la mano dal dottore: non si cambia per un batticuore.",
     /* 403 */ "Pari al grammo? Scegli chi ti manca al risveglio. Quello è il meglio.",
     /* 404 */ "Aria nuova? Scegli l'altra persona, e la casa si rinnova.",
