@@ -19,9 +19,17 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # Wine turn Start menu entries into menu entries of this machine's desktop.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
 
+here=$(cd "$(dirname "$0")" && pwd)
+
+# A new prefix, with the font replacements that give text Windows' widths.
 init_prefix() {
     WINEPREFIX=$1 wineboot -i >/dev/null 2>&1
+    WINEPREFIX=$1 wine regedit /S "Z:${here//\//\\}/wine-fonts.reg" >/dev/null 2>&1
     WINEPREFIX=$1 wineserver -w
+    grep -q '^\[Software\\\\Wine\\\\Fonts\\\\Replacements\]' "$1/user.reg" || {
+        echo "wine-run: the font replacements did not reach $1/user.reg" >&2
+        exit 1
+    }
 }
 
 if [ "${1:-}" = --make-template ]; then

@@ -1,0 +1,12 @@
+# Run by cpack once the files are staged, before it packs them: every staged
+# file and folder takes the time CPACK_VELISTRA_SOURCE_DATE_EPOCH, so that the
+# archives and the installer, which keep file times, come out the same from
+# every build of the same sources.
+file(GLOB_RECURSE velistra_staged LIST_DIRECTORIES true "${CPACK_TEMPORARY_DIRECTORY}/*")
+list(SORT velistra_staged)
+execute_process(
+    COMMAND touch -h -d "@${CPACK_VELISTRA_SOURCE_DATE_EPOCH}" ${velistra_staged} "${CPACK_TEMPORARY_DIRECTORY}"
+    RESULT_VARIABLE velistra_touch_failed)
+if(velistra_touch_failed)
+    message(FATAL_ERROR "cannot set the staged files' times in ${CPACK_TEMPORARY_DIRECTORY}")
+endif()
