@@ -35,9 +35,6 @@ options=(
     -DQT_BUILD_EXAMPLES=OFF
     -DQT_BUILD_TESTS=OFF
     -DQT_BUILD_BENCHMARKS=OFF
-    # The style plug-ins' precompiled header takes in every Qt Widgets header,
-    # those of the widgets turned off below too, which then fail.
-    -DBUILD_WITH_PCH=OFF
     # The packaged source has no wintab header.
     -DFEATURE_tabletevent=OFF
     # No OpenGL: with it off the windows plug-in only builds without dynamicgl.
@@ -77,7 +74,8 @@ options=(
     -DFEATURE_glib=OFF
     # Kept: the windows platform plug-in, the native styles (and Fusion, the
     # offscreen tests' style), accessibility, PNG, GIF, ICO, XPM (the styles'
-    # own pictures), message boxes and menus. Off: every widget, dialog and
+    # own pictures), message boxes and menus, and the input dialog, whose
+    # header the native style takes in. Off: every other widget, dialog and
     # service the program and its tests never use.
     -DFEATURE_calendarwidget=OFF
     -DFEATURE_datetimeedit=OFF
@@ -85,7 +83,6 @@ options=(
     -DFEATURE_filedialog=OFF
     -DFEATURE_fontdialog=OFF
     -DFEATURE_fontcombobox=OFF
-    -DFEATURE_inputdialog=OFF
     -DFEATURE_errormessage=OFF
     -DFEATURE_progressdialog=OFF
     -DFEATURE_wizard=OFF

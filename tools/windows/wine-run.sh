@@ -12,6 +12,7 @@
 #              there); with VELISTRA_WINE_TEMPLATE=DIR later runs start from a
 #              copy of it instead of a wineboot of their own, which is faster.
 # VELISTRA_WINE_KEEP=1 keeps the prefix and prints where it is.
+# VELISTRA_WINE_GRAPHICS=null runs Wine with no display at all (below).
 set -euo pipefail
 
 export WINEDEBUG=${WINEDEBUG:--all}
@@ -91,6 +92,13 @@ if [ -n "$qt_variables" ]; then
         section && /^#time=/ { print ENVIRON["ENTRIES"]; section = 0 }
     ' "$prefix/user.reg" >"$prefix/user.reg.new"
     mv "$prefix/user.reg.new" "$prefix/user.reg"
+fi
+
+# VELISTRA_WINE_GRAPHICS=null: Wine's graphics driver without a display,
+# under which Qt's windows platform runs with no X server, its text drawn and
+# measured with the fonts Wine gives a Windows program.
+if [ -n "${VELISTRA_WINE_GRAPHICS:-}" ]; then
+    printf '\n[Software\\\\Wine\\\\Drivers] 0\n"Graphics"="%s"\n' "$VELISTRA_WINE_GRAPHICS" >>"$prefix/user.reg"
 fi
 
 export WINEPREFIX=$prefix
