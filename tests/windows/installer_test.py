@@ -162,9 +162,9 @@ ITALIAN_PAGES = [
                  "Avanti >"], "Avanti >"),
     ("cartella", ["Selezione cartella installazione", "Avanti >"], "Avanti >"),
     ("menu-start", ["Selezione cartella menu Start", "Installa"], "Installa"),
-    ("fine", ["Installazione di Velistra completata.", "Esegui Velistra", "Fine"], "Fine"),
+    ("fine", ["Installazione di Velistra completata.", "Esegui Velistra", "Chiudi"], "Chiudi"),
 ]
-ENGLISH = ["Next >", "Cancel", "I Agree", "Install", "Finish", "Welcome", "License Agreement"]
+ENGLISH = ["Next >", "Cancel", "I Agree", "Install", "Finish", "Close", "Welcome", "License Agreement"]
 
 
 def page_texts(prefix, helper):

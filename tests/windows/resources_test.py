@@ -5,7 +5,9 @@
 
 Velistra.exe carries a manifest (resource 24, number 1): Windows 10 and 11 as
 its systems, per-monitor DPI awareness version 2 (what Qt asks for), Common
-Controls 6 and no elevation (asInvoker).  The installer carries a version
+Controls 6 and no elevation (asInvoker); and Wine, starting it, reads the
+same DPI awareness and loads version 6 of the common controls.  The installer
+carries a version
 record of its own, product Velistra at VERSION, and a manifest that makes it
 DPI-aware.
 """
@@ -17,7 +19,7 @@ import xml.etree.ElementTree as ElementTree
 
 import pefile
 
-from wine_harness import windows_build
+from wine_harness import WinePrefix, windows_build
 from x_session import Failure
 
 RT_MANIFEST = 24
@@ -88,10 +90,27 @@ def check_program(path):
     print("program manifest: Windows 10 and 11, PerMonitorV2, Common Controls 6, asInvoker")
 
 
+def check_under_wine(program):
+    probe = windows_build("velistra_manifest_probe.exe")
+    with WinePrefix() as prefix:
+        result = prefix.wine(probe, "Z:" + os.path.abspath(program).replace("/", "\\"))
+    said = result.stdout.decode(errors="replace").strip()
+    words = said.split(" ", 6)
+    check(result.returncode == 0 and len(words) == 7 and words[0] == "dpiAwareness",
+          "the manifest probe said %r" % said)
+    check(words[1] == "PerMonitorV2" and words[3] == "true/pm",
+          "under Wine the program is DPI-aware as %s / %s, expected PerMonitorV2 / true/pm" % (words[1], words[3]))
+    # Wine's common controls 6 come from its side-by-side assembly (their DllGetVersion says 5.81).
+    check("microsoft.windows.common-controls_6595b64144ccf1df_6." in words[6].lower(),
+          "under Wine the program gets the common controls %s from %s, not version 6" % (words[5], words[6]))
+    print("under Wine: PerMonitorV2, common controls from %s" % words[6])
+
+
 def check_installer(path, version):
     pe = pefile.PE(path)
     strings = version_strings(pe, path)
-    italian = {key: value for (language, key), value in strings.items() if language.lower() == "041004b0"}
+    # Italian (0x0410), in whichever code page the installer's maker writes.
+    italian = {key: value for (language, key), value in strings.items() if language.lower().startswith("0410")}
     check(italian.get("ProductName") == "Velistra", "%s: ProductName %r" % (path, italian.get("ProductName")))
     check(italian.get("ProductVersion") == version, "%s: ProductVersion %r, expected %s"
           % (path, italian.get("ProductVersion"), version))
@@ -113,6 +132,7 @@ def main():
         installers = glob.glob(os.path.join(os.path.dirname(program), "Velistra-*-win64.exe"))
         check(len(installers) == 1, "expected one installer beside %s, found %s" % (program, installers))
         check_program(program)
+        check_under_wine(program)
         check_installer(installers[0], version)
     except Failure as failure:
         print("FAILED: %s" % failure)

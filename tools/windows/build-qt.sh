@@ -119,6 +119,11 @@ options=(
     -DFEATURE_sessionmanager=OFF
     -DFEATURE_filesystemwatcher=OFF
     -DFEATURE_systemtrayicon=OFF
+    # No style sheets: the program sets none (Qt's -stylesheet option then has
+    # no effect on Windows).
+    -DFEATURE_style_stylesheet=OFF
+    # Compiled for size: the program draws a few fixed windows.
+    -DFEATURE_optimize_size=ON
     # Every function and datum in a section of its own, so that the program's
     # link (--gc-sections) keeps only what it reaches; and the build folder
     # mapped out of the file names that end up in the program.

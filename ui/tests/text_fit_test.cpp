@@ -79,11 +79,11 @@ public:
         if (label->wordWrap()) {
             Add(label, QStringLiteral("wrapped"),
                 Wrapped(label->fontMetrics(), text, area).Least());
-        } else {
-            Add(label, QStringLiteral("one line"),
-                OneLine(label->fontMetrics(), text, area).Least());
+            return;
         }
-        // A label that grows with its text must stay inside its parent.
+        Add(label, QStringLiteral("one line"), OneLine(label->fontMetrics(), text, area).Least());
+        // A one-line label grows with its text (the splash's): it must stay
+        // inside the frame that holds it.
         const QRect parent = label->parentWidget()->rect();
         const QRect box = label->geometry();
         Add(label, QStringLiteral("inside its parent"),
