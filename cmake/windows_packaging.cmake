@@ -62,6 +62,8 @@ set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 # Sharp at every scale, and its last page offers to start the program.
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_MUI_FINISHPAGE_RUN "${VELISTRA_TITLE}.exe")
+# Its own name on the pages' edge, where NSIS would name itself.
+set(CPACK_NSIS_BRANDING_TEXT "${VELISTRA_TITLE} ${PROJECT_VERSION}")
 
 # Debian's makensis builds 32-bit installers unless told otherwise, and a
 # 32-bit installer needs 32-bit Windows libraries that a 64-bit Wine lacks.

@@ -20,6 +20,7 @@ every page in Italian, the GPL shown for information with "Avanti >" and no
 import glob
 import os
 import re
+import subprocess
 import sys
 import zipfile
 
@@ -169,8 +170,14 @@ ENGLISH = ["Next >", "Cancel", "I Agree", "Install", "Finish", "Close", "Welcome
 
 def page_texts(prefix, helper):
     """[(class, text, enabled, checked)] of the installer's window, its caption first."""
-    result = prefix.wine(helper, "Velistra", timeout=60)
-    rows = [line.split("|") for line in result.stdout.decode("utf-8", errors="replace").splitlines()]
+    # Into a file, not a pipe: a Wine server that this start brings up keeps
+    # what it inherited open for as long as the installer runs.
+    path, _ = prefix.scratch_file("texts.txt")
+    with open(path, "wb") as out:
+        subprocess.run(["wine", helper, "Velistra"], env=prefix.env(), stdin=subprocess.DEVNULL, stdout=out,
+                       stderr=subprocess.DEVNULL, timeout=60, cwd=prefix.drive_c())
+    with open(path, "rb") as f:
+        rows = [line.split("|") for line in f.read().decode("utf-8", errors="replace").splitlines()]
     return [(r[0], r[1].replace("&", ""), r[2] == "1", r[3] == "1") for r in rows if len(r) == 4]
 
 
