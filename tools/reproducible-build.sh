@@ -16,6 +16,9 @@ commit=$(git -C "$source_root" rev-parse "${1:-HEAD}")
 qt=$("$here/windows/build-qt.sh" | tail -n 1)
 
 say() { printf '==> %s\n' "$*" >&2; }
+# The Debian package names a maintainer; the caller's when set.
+export DEBFULLNAME=${DEBFULLNAME:-Velistra reproducibility check}
+export DEBEMAIL=${DEBEMAIL:-reproduce@velistra.test}
 
 work=${VELISTRA_REPRODUCE_DIR:-$(mktemp -d "${TMPDIR:-/tmp}/velistra-reproduce.XXXXXX")}
 if [ -z "${VELISTRA_REPRODUCE_DIR:-}" ]; then
