@@ -62,8 +62,6 @@ set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 # Sharp at every scale, and its last page offers to start the program.
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_MUI_FINISHPAGE_RUN "${VELISTRA_TITLE}.exe")
-# Its own name on the pages' edge, where NSIS would name itself.
-set(CPACK_NSIS_BRANDING_TEXT "${VELISTRA_TITLE} ${PROJECT_VERSION}")
 
 # Debian's makensis builds 32-bit installers unless told otherwise, and a
 # 32-bit installer needs 32-bit Windows libraries that a 64-bit Wine lacks.
@@ -111,6 +109,10 @@ string(REPLACE "${velistra_last_language}" "${velistra_last_language}
   VIAddVersionKey /LANG=\${LANG_ITALIAN} \"FileDescription\" \"Installazione di ${VELISTRA_TITLE}\"
   VIAddVersionKey /LANG=\${LANG_ITALIAN} \"CompanyName\" \"${VELISTRA_PUBLISHER}\"
   VIAddVersionKey /LANG=\${LANG_ITALIAN} \"OriginalFilename\" \"${CPACK_PACKAGE_FILE_NAME}.exe\"" velistra_nsis_script "${velistra_nsis_script}")
+# Its own name on the pages' edge, where NSIS would name itself (CPack's
+# CPACK_NSIS_BRANDING_TEXT trims it, which Debian's makensis refuses).
+string(REPLACE "@CPACK_NSIS_BRANDING_TEXT_CODE@" "BrandingText \"${VELISTRA_TITLE} ${PROJECT_VERSION}\""
+    velistra_nsis_script "${velistra_nsis_script}")
 math(EXPR velistra_rest "${velistra_first_line_end} + 1")
 string(SUBSTRING "${velistra_nsis_script}" 0 ${velistra_rest} velistra_first_line)
 string(SUBSTRING "${velistra_nsis_script}" ${velistra_rest} -1 velistra_nsis_script)
