@@ -113,6 +113,19 @@ string(REPLACE "${velistra_last_language}" "${velistra_last_language}
 # CPACK_NSIS_BRANDING_TEXT trims it, which Debian's makensis refuses).
 string(REPLACE "@CPACK_NSIS_BRANDING_TEXT_CODE@" "BrandingText \"${VELISTRA_TITLE} ${PROJECT_VERSION}\""
     velistra_nsis_script "${velistra_nsis_script}")
+# The options page's file, which CPack writes after the staged files' times
+# are set, goes in without its time, so that it leaves the installer's bytes
+# alone.
+foreach(velistra_options_file IN ITEMS "ReserveFile \"NSIS.InstallOptions.ini\""
+        "!insertmacro MUI_INSTALLOPTIONS_EXTRACT \"NSIS.InstallOptions.ini\"")
+    string(FIND "${velistra_nsis_script}" "${velistra_options_file}" velistra_options_at)
+    if(velistra_options_at LESS 0)
+        message(FATAL_ERROR "unexpected NSIS template ${velistra_nsis_template}")
+    endif()
+    string(REPLACE "${velistra_options_file}"
+        "SetDateSave off\n  ${velistra_options_file}\n  SetDateSave on"
+        velistra_nsis_script "${velistra_nsis_script}")
+endforeach()
 math(EXPR velistra_rest "${velistra_first_line_end} + 1")
 string(SUBSTRING "${velistra_nsis_script}" 0 ${velistra_rest} velistra_first_line)
 string(SUBSTRING "${velistra_nsis_script}" ${velistra_rest} -1 velistra_nsis_script)

@@ -70,8 +70,8 @@ for file in "${files[@]}"; do
         printf 'same     %-40s %9d bytes  sha256 %s\n' "$(basename "$file")" "$size" \
             "$(sha256sum "$a" | cut -c1-16)"
     else
-        count=$(cmp -l "$a" "$b" | wc -l || true)
-        first=$(cmp "$a" "$b" | sed -n 's/.* byte \([0-9]*\),.*/\1/p')
+        count=$( (cmp -l "$a" "$b" 2>/dev/null || true) | wc -l)
+        first=$( (cmp "$a" "$b" 2>&1 || true) | sed -n 's/.* byte \([0-9]*\).*/\1/p')
         printf 'DIFFERS  %-40s %9d bytes  %s bytes differ, the first at offset %s\n' \
             "$(basename "$file")" "$size" "$count" "$((first - 1))"
         differ=1
