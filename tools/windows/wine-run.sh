@@ -22,8 +22,16 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=
 
 here=$(cd "$(dirname "$0")" && pwd)
 
-# A new prefix, with the font replacements that give text Windows' widths.
+# A new prefix, with the fonts and font replacements that give text Windows'
+# widths (wine-fonts.list, wine-fonts.reg).
 init_prefix() {
+    mkdir -p "$1/drive_c/windows/Fonts"
+    local font
+    while read -r font; do
+        case $font in '#'* | '') continue ;; esac
+        [ -f "$font" ] || { echo "wine-run: $font is missing (tools/debian-packages.txt)" >&2; exit 1; }
+        ln -sf "$font" "$1/drive_c/windows/Fonts/"
+    done <"$here/wine-fonts.list"
     WINEPREFIX=$1 wineboot -i >/dev/null 2>&1
     WINEPREFIX=$1 wine regedit /S "Z:${here//\//\\}/wine-fonts.reg" >/dev/null 2>&1
     WINEPREFIX=$1 wineserver -w
