@@ -246,7 +246,7 @@ step "configuring Qt for x86_64-w64-mingw32 ($jobs jobs later)" "$logs/5-configu
     -DQT_HOST_PATH=/usr \
     -DCMAKE_INSTALL_PREFIX="$prefix" \
     "${options[@]//@WORK@/$work}"
-step "building Qt with $jobs jobs (some 3 min on 15 cores, 20 min on 2)" "$logs/6-build.log" \
+step "building Qt with $jobs jobs (some 3 min on 15 cores, 13 min on 2)" "$logs/6-build.log" \
     cmake --build "$work/build" --parallel "$jobs"
 # Staged below the work folder, so that the prefix appears only when complete.
 step "installing Qt into a staging folder" "$logs/7-install.log" \
