@@ -17,6 +17,16 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "risposte che il programma conserva per essa.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
+# The staged files' times, which the archives and the installer keep, set to
+# the source's date before packing.
+if(NOT VELISTRA_SOURCE_DATE_EPOCH STREQUAL "")
+    set(CPACK_VELISTRA_SOURCE_DATE_EPOCH "${VELISTRA_SOURCE_DATE_EPOCH}")
+    set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/package_times.cmake")
+    # The zip, once made, without the inode times its archiver records.
+    set(CPACK_VELISTRA_PYTHON "${VELISTRA_PYTHON}")
+    set(CPACK_VELISTRA_NORMALISE_ZIP "${PROJECT_SOURCE_DIR}/tools/normalise_zip.py")
+    set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/package_times.cmake")
+endif()
 set(CPACK_GENERATOR "DEB")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

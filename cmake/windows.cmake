@@ -5,8 +5,9 @@
 if(MINGW)
     # Static throughout: Qt, libstdc++, libgcc and winpthread go into the
     # program, which then needs only DLLs that come with Windows. Release
-    # builds are stripped.
-    add_link_options(-static $<$<CONFIG:Release,MinSizeRel>:-s>)
+    # builds are stripped, and keep only the code they reach (Qt is built
+    # with a section per function, tools/windows/build-qt.sh).
+    add_link_options(-static $<$<CONFIG:Release,MinSizeRel>:-s> $<$<CONFIG:Release,MinSizeRel>:-Wl,--gc-sections>)
 endif()
 
 if(CMAKE_CROSSCOMPILING AND WIN32 AND NOT VELISTRA_WINDOWS_QT_DIR AND NOT Qt6_DIR

@@ -8,6 +8,9 @@ set(CPACK_GENERATOR "NSIS;ZIP")
 set(CPACK_PACKAGE_FILE_NAME "${VELISTRA_TITLE}-${PROJECT_VERSION}-win64")
 # Into the folder itself, no usr/ (the Debian package's prefix) or bin/.
 set(CPACK_PACKAGING_INSTALL_PREFIX "")
+# The link strips the program already (cmake/windows.cmake); stripping it again
+# would write a new time stamp into it.
+set(CPACK_STRIP_FILES OFF)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "${VELISTRA_TITLE}")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "${VELISTRA_TITLE}")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
@@ -56,6 +59,9 @@ set(CPACK_NSIS_MUI_ICON "${PROJECT_SOURCE_DIR}/resources/velistra.ico")
 set(CPACK_NSIS_MUI_UNIICON "${PROJECT_SOURCE_DIR}/resources/velistra.ico")
 set(CPACK_NSIS_URL_INFO_ABOUT "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+# Sharp at every scale, and its last page offers to start the program.
+set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+set(CPACK_NSIS_MUI_FINISHPAGE_RUN "${VELISTRA_TITLE}.exe")
 
 # Debian's makensis builds 32-bit installers unless told otherwise, and a
 # 32-bit installer needs 32-bit Windows libraries that a 64-bit Wine lacks.
@@ -74,6 +80,52 @@ endif()
 string(REPLACE "${velistra_installer_key}"
     "${velistra_installer_key}\n  DeleteRegKey /ifempty SHCTX \"Software\\@CPACK_PACKAGE_VENDOR@\""
     velistra_nsis_script "${velistra_nsis_script}")
+# The GPL asks for no acceptance: its page informs, and Next passes it.
+set(velistra_licence_page "@CPACK_NSIS_LICENSE_PAGE@")
+set(velistra_last_language "!insertmacro MUI_LANGUAGE \"Welsh\"")
+string(FIND "${velistra_nsis_script}" "${velistra_licence_page}" velistra_licence_at)
+string(FIND "${velistra_nsis_script}" "${velistra_last_language}" velistra_language_at)
+if(velistra_licence_at LESS 0 OR velistra_language_at LESS 0)
+    message(FATAL_ERROR "unexpected NSIS template ${velistra_nsis_template}")
+endif()
+string(REPLACE "${velistra_licence_page}" "!define MUI_LICENSEPAGE_BUTTON \"$(^NextBtn)\"
+  !define MUI_LICENSEPAGE_TEXT_BOTTOM \"$(VELISTRA_LICENCE_NOTE)\"
+  ${velistra_licence_page}" velistra_nsis_script "${velistra_nsis_script}")
+# The installer's own version record, in Italian like the program's, and the
+# licence page's note in the installer's languages (English where there is no
+# Italian).
+set(velistra_installer_version
+    "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
+string(REPLACE "${velistra_last_language}" "${velistra_last_language}
+
+  LangString VELISTRA_LICENCE_NOTE \${LANG_ENGLISH} \"$(^NameDA) is free software under the GNU General Public License, version 3, which asks for no acceptance. Click Next to continue.\"
+  LangString VELISTRA_LICENCE_NOTE \${LANG_ITALIAN} \"$(^NameDA) è software libero, con la GNU General Public License, versione 3, che non chiede di essere accettata. Scegli Avanti per continuare.\"
+
+  VIProductVersion \"${velistra_installer_version}\"
+  VIFileVersion \"${velistra_installer_version}\"
+  VIAddVersionKey /LANG=\${LANG_ITALIAN} \"ProductName\" \"${VELISTRA_TITLE}\"
+  VIAddVersionKey /LANG=\${LANG_ITALIAN} \"ProductVersion\" \"${PROJECT_VERSION}\"
+  VIAddVersionKey /LANG=\${LANG_ITALIAN} \"FileVersion\" \"${PROJECT_VERSION}\"
+  VIAddVersionKey /LANG=\${LANG_ITALIAN} \"FileDescription\" \"Installazione di ${VELISTRA_TITLE}\"
+  VIAddVersionKey /LANG=\${LANG_ITALIAN} \"CompanyName\" \"${VELISTRA_PUBLISHER}\"
+  VIAddVersionKey /LANG=\${LANG_ITALIAN} \"OriginalFilename\" \"${CPACK_PACKAGE_FILE_NAME}.exe\"" velistra_nsis_script "${velistra_nsis_script}")
+# Its own name on the pages' edge, where NSIS would name itself (CPack's
+# CPACK_NSIS_BRANDING_TEXT trims it, which Debian's makensis refuses).
+string(REPLACE "@CPACK_NSIS_BRANDING_TEXT_CODE@" "BrandingText \"${VELISTRA_TITLE} ${PROJECT_VERSION}\""
+    velistra_nsis_script "${velistra_nsis_script}")
+# The options page's file, which CPack writes after the staged files' times
+# are set, goes in without its time, so that it leaves the installer's bytes
+# alone.
+foreach(velistra_options_file IN ITEMS "ReserveFile \"NSIS.InstallOptions.ini\""
+        "!insertmacro MUI_INSTALLOPTIONS_EXTRACT \"NSIS.InstallOptions.ini\"")
+    string(FIND "${velistra_nsis_script}" "${velistra_options_file}" velistra_options_at)
+    if(velistra_options_at LESS 0)
+        message(FATAL_ERROR "unexpected NSIS template ${velistra_nsis_template}")
+    endif()
+    string(REPLACE "${velistra_options_file}"
+        "SetDateSave off\n  ${velistra_options_file}\n  SetDateSave on"
+        velistra_nsis_script "${velistra_nsis_script}")
+endforeach()
 math(EXPR velistra_rest "${velistra_first_line_end} + 1")
 string(SUBSTRING "${velistra_nsis_script}" 0 ${velistra_rest} velistra_first_line)
 string(SUBSTRING "${velistra_nsis_script}" ${velistra_rest} -1 velistra_nsis_script)

@@ -18,12 +18,15 @@ add_test(NAME windows.wine_template
 set_tests_properties(windows.wine_template PROPERTIES
     LABELS windows FIXTURES_SETUP windows.wine_template TIMEOUT 300)
 
-# The program file itself: a stripped GUI program that needs only Windows.
+# The program file itself: a stripped GUI program that needs only Windows,
+# with no build folder named in it and the source's date as its time stamp.
 find_program(VELISTRA_MINGW_OBJDUMP x86_64-w64-mingw32-objdump)
 if(VELISTRA_MINGW_OBJDUMP)
     add_test(NAME windows.program_is_self_contained
         COMMAND ${CMAKE_COMMAND} -DPROGRAM=${VELISTRA_WINDOWS_BUILD_DIR}/${VELISTRA_TITLE}.exe
-            -DOBJDUMP=${VELISTRA_MINGW_OBJDUMP} -P ${CMAKE_CURRENT_LIST_DIR}/windows_program_check.cmake)
+            -DOBJDUMP=${VELISTRA_MINGW_OBJDUMP}
+            -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBUILD_DIR=${VELISTRA_WINDOWS_BUILD_DIR}
+            -P ${CMAKE_CURRENT_LIST_DIR}/windows_program_check.cmake)
     set_tests_properties(windows.program_is_self_contained PROPERTIES LABELS windows)
 endif()
 

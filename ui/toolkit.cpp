@@ -182,6 +182,12 @@ QFont DefaultControlFont() {
     // break into as many lines as their boxes hold.
     QFont font(QString::fromLatin1(kSansSerifFace));
     font.setPointSizeF(7.5);
+    // Windows has MS Sans Serif as a bitmap font only, in sizes from 8 pt: a
+    // request for 7.5 pt would get its 8 pt cells (13 pixels), in which the
+    // About description and the instructions overrun their boxes, and blocky
+    // ones at 200 %. An outline face is taken instead, Arial's metrics as on
+    // Linux (InstallProgramFonts).
+    font.setStyleStrategy(QFont::ForceOutline);
     return font;
 }
 

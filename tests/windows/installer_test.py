@@ -7,20 +7,25 @@ A silent install (/S) puts Velistra.exe, the program of the build, into
 C:\\Program Files\\Velistra\\ with the licences, adds a Start-menu shortcut named
 Velistra that starts it, and registers the program in the list of installed
 programs (name, version, publisher, icon, uninstaller); the silent uninstall
-then leaves nothing of it.  (Packaging strips the program again, which writes
-its header's link time and checksum anew: those aside, the bytes are the same.)
+then leaves nothing of it.  (The packages hold the program of the build as it is, byte for byte.)
 The zip holds the same program and the licences, flat, with no Unix folders.
+
+Then, under LANG=it_IT.UTF-8 in a prefix and an X session of their own, the
+installer's pages as a user goes through them with Enter, each screenshotted
+(into $VELISTRA_SCREENSHOT_DIR when set) and read back through its controls:
+every page in Italian, the GPL shown for information with "Avanti >" and no
+"Accetto", and a last page whose ticked "Esegui Velistra" starts the program.
 """
 
 import glob
 import os
 import re
-import struct
+import subprocess
 import sys
 import zipfile
 
 from wine_harness import WinePrefix, windows_build
-from x_session import Failure, wait_for
+from x_session import Failure, XSession, wait_for
 
 INSTALL_DIR = r"C:\Program Files\Velistra"
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
@@ -48,19 +53,8 @@ def read(path):
         return f.read()
 
 
-def without_stamps(program):
-    """A PE program without its link time and checksum, which stripping it again writes anew."""
-    check(program[:2] == b"MZ" and len(program) > 0x40, "not a Windows program")
-    header = struct.unpack_from("<I", program, 0x3C)[0]
-    check(program[header:header + 4] == b"PE\0\0", "not a PE program")
-    stamped = bytearray(program)
-    stamped[header + 8:header + 12] = bytes(4)          # TimeDateStamp of the file header
-    stamped[header + 24 + 64:header + 24 + 68] = bytes(4)  # CheckSum of the optional header
-    return bytes(stamped)
-
-
 def same_program(a, b):
-    return without_stamps(a) == without_stamps(b)
+    return a == b
 
 
 def licence_kinds(contents):
@@ -162,6 +156,68 @@ def check_zip(path, program):
     print("zip: %s" % ", ".join(names))
 
 
+# Each page as the Italian installer shows it: texts it must hold, and the button Enter presses.
+ITALIAN_PAGES = [
+    ("benvenuto", ["Installazione di Velistra", "Avanti >"], "Avanti >"),
+    ("licenza", ["Accordo di licenza", "non chiede di essere accettata",
+                 "Avanti >"], "Avanti >"),
+    ("cartella", ["Selezione cartella installazione", "Avanti >"], "Avanti >"),
+    ("menu-start", ["Selezione cartella menu Start", "Installa"], "Installa"),
+    ("fine", ["Installazione di Velistra completata.", "Esegui Velistra", "Chiudi"], "Chiudi"),
+]
+ENGLISH = ["Next >", "Cancel", "I Agree", "Install", "Finish", "Close", "Welcome", "License Agreement"]
+
+
+def page_texts(prefix, helper):
+    """[(class, text, enabled, checked)] of the installer's window, its caption first."""
+    # Into a file, not a pipe: a Wine server that this start brings up keeps
+    # what it inherited open for as long as the installer runs.
+    path, _ = prefix.scratch_file("texts.txt")
+    with open(path, "wb") as out:
+        subprocess.run(["wine", helper, "Velistra"], env=prefix.env(), stdin=subprocess.DEVNULL, stdout=out,
+                       stderr=subprocess.DEVNULL, timeout=60, cwd=prefix.drive_c())
+    with open(path, "rb") as f:
+        rows = [line.split("|") for line in f.read().decode("utf-8", errors="replace").splitlines()]
+    return [(r[0], r[1].replace("&", ""), r[2] == "1", r[3] == "1") for r in rows if len(r) == 4]
+
+
+def walk_italian_pages(installer, helper):
+    os.environ["LANG"] = os.environ["LC_ALL"] = "it_IT.UTF-8"
+    shots = os.environ.get("VELISTRA_SCREENSHOT_DIR")
+    with XSession() as session:
+        with WinePrefix(display=session.display) as prefix:
+            wine_env = {k: v for k, v in prefix.env().items() if k.startswith("WINE") or k in ("LANG", "LC_ALL")}
+            session.launch(["wine", installer], name="installer", env=wine_env)
+            shots = shots or session.scratch_dir()
+            os.makedirs(shots, exist_ok=True)
+            for name, wanted, button in ITALIAN_PAGES:
+                def shown():
+                    rows = page_texts(prefix, helper)
+                    texts = " | ".join(text for _, text, _, _ in rows)
+                    ready = any(cls == "Button" and text == button and enabled for cls, text, enabled, _ in rows)
+                    return rows if ready and all(w in texts for w in wanted) else None
+                try:
+                    rows = wait_for(shown, "the installer's page '%s'" % name)
+                except Failure:
+                    raise Failure("the page '%s' does not read %s; it reads %s"
+                                  % (name, wanted, [t for _, t, _, _ in page_texts(prefix, helper)]))
+                session.screenshot().save(os.path.join(shots, "installer-%s.png" % name))
+                english = [t for _, t, _, _ in rows for word in ENGLISH if t == word or t.startswith(word + " ")]
+                check(not english, "the page '%s' shows English: %s" % (name, english))
+                check(not any(text == "Accetto" for _, text, _, _ in rows),
+                      "the page '%s' asks to accept the licence" % name)
+                if name == "fine":
+                    run = [checked for cls, text, _, checked in rows if text == "Esegui Velistra"]
+                    check(run == [True], "'Esegui Velistra' is not ticked on the last page: %s" % run)
+                windows = session.run("xdotool", "search", "--name", "Velistra").split()
+                check(windows, "no installer window on the screen")
+                session.run("xdotool", "windowactivate", "--sync", windows[0], check=False)
+                session.key("Return")
+            wait_for(lambda: prefix.running_programs(["Velistra.exe"]), "the last page to start Velistra")
+            print("Italian pages: %s, screenshots in %s; Velistra started from the last page"
+                  % (", ".join(name for name, _, _ in ITALIAN_PAGES), shots))
+
+
 def main():
     version = sys.argv[1]
     try:
@@ -191,6 +247,7 @@ def main():
             left = registry_mentions(prefix)
             check(not left, "the uninstall left registry keys or values that name Velistra: %s" % left)
             print("uninstalled: no folder, no shortcut, no registry key or value naming Velistra")
+        walk_italian_pages(installer, windows_build("velistra_window_texts.exe"))
     except Failure as failure:
         print("FAILED: %s" % failure)
         return 1

@@ -23,6 +23,24 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
 from x_session import PATIENCE, Failure  # noqa: E402
 
+# The faces the program asks for, on their metric twins (the Windows widths).
+FONT_REPLACEMENTS = os.path.join(HERE, "..", "..", "tools", "windows", "wine-fonts.reg")
+FONT_FILES = os.path.join(HERE, "..", "..", "tools", "windows", "wine-fonts.list")
+
+
+def link_fonts(prefix):
+    """Links the fonts of wine-fonts.list into the prefix's C:\\windows\\Fonts, where Wine lists them."""
+    fonts = os.path.join(prefix, "drive_c", "windows", "Fonts")
+    os.makedirs(fonts, exist_ok=True)
+    with open(FONT_FILES) as listing:
+        for line in listing:
+            font = line.strip()
+            if not font or font.startswith("#"):
+                continue
+            if not os.path.isfile(font):
+                raise Failure("%s is missing (tools/debian-packages.txt)" % font)
+            os.symlink(font, os.path.join(fonts, os.path.basename(font)))
+
 # The folder of the Windows build, and what it must hold.
 WINDOWS_DIR_VARIABLE = "VELISTRA_WINDOWS_BUILD_DIR"
 
@@ -121,13 +139,19 @@ class WinePrefix:
         # Made headless: the prefix does not depend on any X server.
         saved, self.display = self.display, None
         try:
+            link_fonts(self.path)
             self._run([_need("wineboot"), "-i"], "wineboot -i")
             self._booted = True
+            self._run([_need("wine"), "regedit", "/S", "Z:" + os.path.abspath(FONT_REPLACEMENTS).replace("/", "\\")],
+                      "regedit of the font replacements")
             self.wait_idle()
         finally:
             self.display = saved
         if not os.path.isfile(os.path.join(self.path, "system.reg")):
             raise Failure("wineboot made no prefix in %s" % self.path)
+        with open(os.path.join(self.path, "user.reg"), encoding="utf-8", errors="replace") as f:
+            if "[Software\\\\Wine\\\\Fonts\\\\Replacements]" not in f.read():
+                raise Failure("the font replacements did not reach the prefix %s" % self.path)
         # Is wine's exit status the program's? cmd's "exit 3" must come back as 3.
         status = self.wine("cmd.exe", "/c", "exit", "3").returncode
         if status != 3:

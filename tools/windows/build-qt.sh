@@ -42,8 +42,11 @@ options=(
     -DINPUT_opengl=no
     -DFEATURE_dynamicgl=OFF
     -DFEATURE_vulkan=OFF
-    # The windows plug-in's DirectWrite font database links only with it.
-    -DFEATURE_direct2d=ON
+    # Text through GDI, as the windows plug-in does by default: no DirectWrite
+    # font engine (which needs Direct2D) and no direct2d platform plug-in.
+    -DFEATURE_direct2d=OFF
+    -DFEATURE_directwrite=OFF
+    -DFEATURE_directwrite3=OFF
     -DFEATURE_sql=OFF
     -DFEATURE_network=OFF
     -DFEATURE_dbus=OFF
@@ -69,6 +72,63 @@ options=(
     -DFEATURE_system_doubleconversion=OFF
     -DFEATURE_icu=OFF
     -DFEATURE_glib=OFF
+    # Kept: the windows platform plug-in, the native styles (and Fusion, the
+    # offscreen tests' style), accessibility, PNG, GIF, ICO, XPM (the styles'
+    # own pictures), message boxes and menus, and the input dialog, whose
+    # header the native style takes in. Off: every other widget, dialog and
+    # service the program and its tests never use.
+    -DFEATURE_calendarwidget=OFF
+    -DFEATURE_datetimeedit=OFF
+    -DFEATURE_colordialog=OFF
+    -DFEATURE_filedialog=OFF
+    -DFEATURE_fontdialog=OFF
+    -DFEATURE_fontcombobox=OFF
+    -DFEATURE_errormessage=OFF
+    -DFEATURE_progressdialog=OFF
+    -DFEATURE_wizard=OFF
+    -DFEATURE_mdiarea=OFF
+    -DFEATURE_dockwidget=OFF
+    -DFEATURE_toolbox=OFF
+    -DFEATURE_dial=OFF
+    -DFEATURE_lcdnumber=OFF
+    -DFEATURE_splashscreen=OFF
+    -DFEATURE_keysequenceedit=OFF
+    -DFEATURE_syntaxhighlighter=OFF
+    -DFEATURE_undocommand=OFF
+    -DFEATURE_undostack=OFF
+    -DFEATURE_undogroup=OFF
+    -DFEATURE_undoview=OFF
+    -DFEATURE_columnview=OFF
+    -DFEATURE_treewidget=OFF
+    -DFEATURE_tablewidget=OFF
+    -DFEATURE_fscompleter=OFF
+    -DFEATURE_completer=OFF
+    -DFEATURE_filesystemmodel=OFF
+    -DFEATURE_textbrowser=OFF
+    -DFEATURE_graphicsview=OFF
+    -DFEATURE_pdf=OFF
+    -DFEATURE_textodfwriter=OFF
+    -DFEATURE_textmarkdownreader=OFF
+    -DFEATURE_textmarkdownwriter=OFF
+    -DFEATURE_movie=OFF
+    -DFEATURE_imageformat_ppm=OFF
+    -DFEATURE_imageformat_xbm=OFF
+    -DFEATURE_mimetype=OFF
+    -DFEATURE_sharedmemory=OFF
+    -DFEATURE_systemsemaphore=OFF
+    -DFEATURE_sessionmanager=OFF
+    -DFEATURE_filesystemwatcher=OFF
+    -DFEATURE_systemtrayicon=OFF
+    # No style sheets: the program sets none (Qt's -stylesheet option then has
+    # no effect on Windows).
+    -DFEATURE_style_stylesheet=OFF
+    # Compiled for size: the program draws a few fixed windows.
+    -DFEATURE_optimize_size=ON
+    # Every function and datum in a section of its own, so that the program's
+    # link (--gc-sections) keeps only what it reaches; and the build folder
+    # mapped out of the file names that end up in the program.
+    "-DCMAKE_C_FLAGS=-ffunction-sections -fdata-sections -ffile-prefix-map=@WORK@/src=qtbase"
+    "-DCMAKE_CXX_FLAGS=-ffunction-sections -fdata-sections -ffile-prefix-map=@WORK@/src=qtbase"
 )
 
 cache=${VELISTRA_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/velistra}
@@ -185,8 +245,8 @@ step "configuring Qt for x86_64-w64-mingw32 ($jobs jobs later)" "$logs/5-configu
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DQT_HOST_PATH=/usr \
     -DCMAKE_INSTALL_PREFIX="$prefix" \
-    "${options[@]}"
-step "building Qt with $jobs jobs (some 3 min on 15 cores, 20 min on 2)" "$logs/6-build.log" \
+    "${options[@]//@WORK@/$work}"
+step "building Qt with $jobs jobs (some 3 min on 15 cores, 13 min on 2)" "$logs/6-build.log" \
     cmake --build "$work/build" --parallel "$jobs"
 # Staged below the work folder, so that the prefix appears only when complete.
 step "installing Qt into a staging folder" "$logs/7-install.log" \

@@ -12,6 +12,7 @@
 #              there); with VELISTRA_WINE_TEMPLATE=DIR later runs start from a
 #              copy of it instead of a wineboot of their own, which is faster.
 # VELISTRA_WINE_KEEP=1 keeps the prefix and prints where it is.
+# VELISTRA_WINE_GRAPHICS=null runs Wine with no display at all (below).
 set -euo pipefail
 
 export WINEDEBUG=${WINEDEBUG:--all}
@@ -19,9 +20,25 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # Wine turn Start menu entries into menu entries of this machine's desktop.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
 
+here=$(cd "$(dirname "$0")" && pwd)
+
+# A new prefix, with the fonts and font replacements that give text Windows'
+# widths (wine-fonts.list, wine-fonts.reg).
 init_prefix() {
+    mkdir -p "$1/drive_c/windows/Fonts"
+    local font
+    while read -r font; do
+        case $font in '#'* | '') continue ;; esac
+        [ -f "$font" ] || { echo "wine-run: $font is missing (tools/debian-packages.txt)" >&2; exit 1; }
+        ln -sf "$font" "$1/drive_c/windows/Fonts/"
+    done <"$here/wine-fonts.list"
     WINEPREFIX=$1 wineboot -i >/dev/null 2>&1
+    WINEPREFIX=$1 wine regedit /S "Z:${here//\//\\}/wine-fonts.reg" >/dev/null 2>&1
     WINEPREFIX=$1 wineserver -w
+    grep -q '^\[Software\\\\Wine\\\\Fonts\\\\Replacements\]' "$1/user.reg" || {
+        echo "wine-run: the font replacements did not reach $1/user.reg" >&2
+        exit 1
+    }
 }
 
 if [ "${1:-}" = --make-template ]; then
@@ -83,6 +100,13 @@ if [ -n "$qt_variables" ]; then
         section && /^#time=/ { print ENVIRON["ENTRIES"]; section = 0 }
     ' "$prefix/user.reg" >"$prefix/user.reg.new"
     mv "$prefix/user.reg.new" "$prefix/user.reg"
+fi
+
+# VELISTRA_WINE_GRAPHICS=null: Wine's graphics driver without a display,
+# under which Qt's windows platform runs with no X server, its text drawn and
+# measured with the fonts Wine gives a Windows program.
+if [ -n "${VELISTRA_WINE_GRAPHICS:-}" ]; then
+    printf '\n[Software\\\\Wine\\\\Drivers] 0\n"Graphics"="%s"\n' "$VELISTRA_WINE_GRAPHICS" >>"$prefix/user.reg"
 fi
 
 export WINEPREFIX=$prefix
