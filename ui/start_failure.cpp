@@ -81,6 +81,12 @@ DisplayAttempts Attempts(const std::vector<HeldMessage> &held) {
         }
     }
     attempts.WaylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY");
+    // Wayland alone is asked for when DISPLAY is not set (see PlatformArguments):
+    // X was then out of reach too, as if tried.
+    if (!attempts.XDisplay && attempts.WaylandOutcome != DisplayAttempts::Wayland::NotTried &&
+        qEnvironmentVariableIsEmpty("DISPLAY")) {
+        attempts.XDisplay = QString();
+    }
     return attempts;
 }
 
