@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSysInfo>
 #include <QStyle>
@@ -490,7 +491,10 @@ private slots:
     }
     void programStyleDrawsTheStylesOwnIcons() {
         QFETCH(QStyle::StandardPixmap, which);
-        const QIcon before = QApplication::style()->standardIcon(which);
+        // From the base style: after the first row the program's style is in place.
+        const auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
+        const QStyle *base = proxy != nullptr ? proxy->baseStyle() : QApplication::style();
+        const QIcon before = base->standardIcon(which);
         InstallProgramStyle();
         const QIcon after = QApplication::style()->standardIcon(which);
         QVERIFY(!after.isNull());
