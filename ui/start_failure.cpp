@@ -52,15 +52,6 @@ void Forward(QtMessageHandler handler, const HeldMessage &message) {
     handler(message.Type, context, message.Text);
 }
 
-QString OneLine(QString text) {
-    for (QChar &c : text) {
-        if (c.category() == QChar::Other_Control) {
-            c = QLatin1Char('?');
-        }
-    }
-    return text;
-}
-
 // The X11 platform says which display it could not reach just before Qt's
 // fatal message (an empty name: DISPLAY was not set); the Wayland platform
 // that it could not connect, and Qt's plug-in loader that it found no

@@ -263,12 +263,16 @@ void InstallProgramStyle() {
     Q_UNUSED(installed);
 }
 
+QImage CompiledImage(const IndexedPicture &picture) {
+    QImage image(picture.Pixels, picture.Width, picture.Height, picture.BytesPerLine,
+                 QImage::Format_Indexed8);
+    image.setColorTable(QList<QRgb>(picture.Palette, picture.Palette + 256));
+    return image;
+}
+
 QIcon WindowIcon(const IndexedPicture &picture, const IndexedPicture &dense) {
     const auto pixmap = [](const IndexedPicture &source) {
-        QImage indexed(source.Pixels, source.Width, source.Height, source.BytesPerLine,
-                       QImage::Format_Indexed8);
-        indexed.setColorTable(QList<QRgb>(source.Palette, source.Palette + 256));
-        return QPixmap::fromImage(InThirtyTwoBits(indexed));
+        return QPixmap::fromImage(InThirtyTwoBits(CompiledImage(source)));
     };
     QIcon icon;
     icon.addPixmap(pixmap(picture));
