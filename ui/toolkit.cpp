@@ -217,12 +217,14 @@ public:
 private:
     const QIcon &Made() {
         if (!m_icon) {
-            m_icon = m_style->standardIcon(m_which);
+            // The style may have gone with the program's style replaced; the
+            // icon then stays empty.
+            m_icon = m_style ? m_style->standardIcon(m_which) : QIcon();
         }
         return *m_icon;
     }
 
-    const QStyle *m_style;
+    QPointer<const QStyle> m_style;
     QStyle::StandardPixmap m_which;
     std::optional<QIcon> m_icon;
 };

@@ -8,8 +8,8 @@
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QPushButton>
-#include <QSysInfo>
 #include <QStyle>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -502,6 +502,17 @@ private slots:
         QCOMPARE(after.pixmap(16).toImage(), before.pixmap(16).toImage());
         QCOMPARE(after.pixmap(QSize(16, 16), QIcon::Disabled).toImage(),
                  before.pixmap(QSize(16, 16), QIcon::Disabled).toImage());
+    }
+
+    // An icon kept past the style that makes it, as by a window that outlives
+    // a change of style: it is empty, never drawn by the style that has gone.
+    void programStyleIconOutlivesTheStyle() {
+        InstallProgramStyle();
+        const QIcon icon =
+            QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QVERIFY(icon.pixmap(16).isNull());
+        QVERIFY(icon.availableSizes().isEmpty());
     }
 };
 
