@@ -282,26 +282,37 @@ QIcon WindowIcon(const IndexedPicture &picture, const IndexedPicture &dense) {
     return icon;
 }
 
-QPixmap PictureForScreen(const QImage &picture, const QImage &dense, qreal pixelRatio) {
-    if (!TakesDensePictures(pixelRatio)) {
-        QImage plain = InThirtyTwoBits(picture);
-        plain.setDevicePixelRatio(1.0);
-        return QPixmap::fromImage(std::move(plain));
-    }
+namespace {
+
+QPixmap PlainForScreen(const QImage &picture) {
+    QImage plain = InThirtyTwoBits(picture);
+    plain.setDevicePixelRatio(1.0);
+    return QPixmap::fromImage(std::move(plain));
+}
+
+// The dense twin of a picture of `size` logical pixels.
+QPixmap DenseForScreen(const QImage &dense, QSize size, qreal pixelRatio) {
     QImage shown = InThirtyTwoBits(dense);
     if (pixelRatio != 2.0) {
-        const QSize pixels(qRound(picture.width() * pixelRatio),
-                           qRound(picture.height() * pixelRatio));
+        const QSize pixels(qRound(size.width() * pixelRatio), qRound(size.height() * pixelRatio));
         shown = shown.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     shown.setDevicePixelRatio(pixelRatio);
     return QPixmap::fromImage(std::move(shown));
 }
 
-QPixmap ScreenPicture(const QString &picture, qreal pixelRatio) {
-    const QImage plain(picture);
-    return PictureForScreen(
-        plain, TakesDensePictures(pixelRatio) ? QImage(DenseTwin(picture)) : QImage(), pixelRatio);
+}  // namespace
+
+QPixmap PictureForScreen(const QImage &picture, const QImage &dense, qreal pixelRatio) {
+    return TakesDensePictures(pixelRatio) ? DenseForScreen(dense, picture.size(), pixelRatio)
+                                          : PlainForScreen(picture);
+}
+
+QPixmap ScreenPicture(const QString &picture, QSize size, qreal pixelRatio) {
+    // Only the file the screen takes is decoded.
+    return TakesDensePictures(pixelRatio)
+               ? DenseForScreen(QImage(DenseTwin(picture)), size, pixelRatio)
+               : PlainForScreen(QImage(picture));
 }
 
 void ShowMessage(const QString &text, QWidget *parent) {
