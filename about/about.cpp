@@ -51,6 +51,7 @@ constexpr AboutLine kSeparator[] = {
 // clang-format on
 
 constexpr char kPicture[] = ":/velistra/about.png";
+constexpr QSize kPictureSize(32, 32);  // its own pixels, half its twin's
 
 // The line's pixels in client coordinates: from the first point to the
 // second, `ThicknessPixels` wide, growing down (or right) from the line.
@@ -153,8 +154,8 @@ frmAbout::frmAbout(ProgramVersion version, Registry &registry, SysInfoServices s
                 auto *picture = new QLabel(this);
                 picture->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
                 picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                picture->setPixmap(
-                    ScreenPicture(QString::fromLatin1(kPicture), screen()->devicePixelRatio()));
+                picture->setPixmap(ScreenPicture(QString::fromLatin1(kPicture), kPictureSize,
+                                                 screen()->devicePixelRatio()));
                 picture->setFocusPolicy(Qt::NoFocus);
                 widget = picture;
                 break;

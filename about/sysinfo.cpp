@@ -39,6 +39,10 @@ bool HoldsNul(const std::string &path) {
     return path.find('\0') != std::string::npos;
 }
 
+// Only a program file is started. Checked here as well as in the Windows
+// launcher: here the rule is plain logic, tested on every platform with the
+// launcher stood in; the launcher keeps it as the last guard before
+// CreateProcessW, whoever calls it.
 bool EndsInExe(std::string_view path) {
     constexpr std::string_view kExtension = ".exe";
     if (path.size() < kExtension.size()) {

@@ -57,16 +57,6 @@ QString ProgramName(const QStringList &arguments) {
     return name.isEmpty() ? ProgramTitle().toLower() : name;
 }
 
-// A refusal is one line, whatever the user typed.
-QString OneLine(QString text) {
-    for (QChar &c : text) {
-        if (c.category() == QChar::Other_Control) {
-            c = QLatin1Char('?');
-        }
-    }
-    return text;
-}
-
 QString Quoted(const QStringList &texts) {
     QStringList quoted;
     for (const QString &text : texts) {
@@ -239,6 +229,15 @@ QString HelpText(const QString &program, const QList<QCommandLineOption> &shown)
 }
 
 }  // namespace
+
+QString OneLine(QString text) {
+    for (QChar &c : text) {
+        if (c.category() == QChar::Other_Control) {
+            c = QLatin1Char('?');
+        }
+    }
+    return text;
+}
 
 std::optional<CommandLineAnswer> ReadCommandLine(const QStringList &arguments) {
     const QCommandLineOption help = HelpOption();

@@ -30,6 +30,10 @@ std::optional<CommandLineAnswer> ReadCommandLine(const QStringList &arguments);
 // other options that take one skipped.
 bool ChoosesPlatform(const QStringList &arguments);
 
+// `text` with every control character (a line break, a tab, an escape) made
+// '?': what the user typed, or a display's name, kept to one line.
+QString OneLine(QString text);
+
 // The program's name for its messages, from the way it was started ("velistra"
 // for /usr/games/velistra); the title in lower case when there is none.
 QString ProgramName(const char *argument0);

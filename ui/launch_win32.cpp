@@ -30,7 +30,9 @@ bool IsFullPath(const QString &path) {
 
 // CreateProcessW hands a ".bat" or ".cmd" file to the command shell, which
 // expands %VAR% and reads &, ^ and more in the path: only a program file is
-// started, so that no shell is ever involved.
+// started, so that no shell is ever involved. The System Info logic checks
+// the same before it asks (tested on every platform); this stays as the last
+// guard before CreateProcessW, for every caller.
 bool IsProgramFile(const QString &path) {
     return path.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive);
 }

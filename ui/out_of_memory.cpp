@@ -17,9 +17,9 @@ namespace {
 const char *g_argument0 = nullptr;
 std::terminate_handler g_previous = nullptr;
 
-// The file name of argv[0] without folder or extension (the title in lower
-// case when there is none), as the other messages name the program; written
-// into `name` without taking any memory.
+// The file name of argv[0] without folder or last extension (the title in
+// lower case when there is none), as the other messages name the program, and
+// on one line; written into `name` without taking any memory.
 void ProgramName(char *name, std::size_t size) {
     const char *start = g_argument0 ? g_argument0 : "";
     for (const char *c = start; *c != '\0'; ++c) {
@@ -27,15 +27,20 @@ void ProgramName(char *name, std::size_t size) {
             start = c + 1;
         }
     }
-    std::size_t length = std::strcspn(start, ".");
+    const char *dot = std::strrchr(start, '.');
+    std::size_t length = dot ? static_cast<std::size_t>(dot - start) : std::strlen(start);
     const bool titled = length == 0;
     if (titled) {
         start = VELISTRA_TITLE_TEXT;
         length = std::strlen(start);
     }
     std::snprintf(name, size, "%.*s", static_cast<int>(length), start);
-    for (char *c = name; titled && *c != '\0'; ++c) {
-        *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    for (char *c = name; *c != '\0'; ++c) {
+        if (titled) {
+            *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+        } else if (static_cast<unsigned char>(*c) < 0x20) {
+            *c = '?';
+        }
     }
 }
 

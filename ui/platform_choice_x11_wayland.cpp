@@ -13,9 +13,12 @@ namespace {
 // X11 first, through XWayland on a Wayland desktop too: there the window
 // manager places the splash and the About window, leaves them out of the task
 // bar and draws the About window's close button only, none of which a Wayland
-// client can ask for. Wayland when no X server answers.
+// client can ask for. Wayland when no X server answers. X11 only where DISPLAY
+// names a display: asked for without one, it would fail and say so on every
+// start of a Wayland-only session.
 char kPlatformOption[] = "-platform";
 char kX11ThenWayland[] = "xcb;wayland";
+char kWayland[] = "wayland";
 char kX11[] = "xcb";
 
 // The Wayland library finds its display by name in XDG_RUNTIME_DIR, or at a
@@ -38,6 +41,14 @@ bool UserChosePlatform(int argc, char *argv[]) {
     return ChoosesPlatform(arguments);
 }
 
+// With no display at all, X11 alone: its failure names the missing DISPLAY.
+char *Platforms() {
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+        return WaylandReachable() ? kX11ThenWayland : kX11;
+    }
+    return WaylandReachable() ? kWayland : kX11;
+}
+
 }  // namespace
 
 // An option rather than QT_QPA_PLATFORM: the environment stays the user's, so
@@ -49,8 +60,7 @@ PlatformArguments::PlatformArguments(int argc, char *argv[])
     if (!UserChosePlatform(argc, argv)) {
         // Right after the program's name, where Qt reads it before any option
         // that depends on the platform asked for.
-        m_values.insert(m_values.begin() + std::min(argc, 1),
-                        {kPlatformOption, WaylandReachable() ? kX11ThenWayland : kX11});
+        m_values.insert(m_values.begin() + std::min(argc, 1), {kPlatformOption, Platforms()});
         m_count += 2;
     }
     m_values.push_back(nullptr);

@@ -80,15 +80,6 @@ private:
     bool m_pressed = false;
 };
 
-// One of the splash pictures as an image over the pixels compiled into the
-// program, where they are.
-QImage CompiledImage(const IndexedPicture &picture) {
-    QImage image(picture.Pixels, picture.Width, picture.Height, picture.BytesPerLine,
-                 QImage::Format_Indexed8);
-    image.setColorTable(QList<QRgb>(picture.Palette, picture.Palette + 256));
-    return image;
-}
-
 // The splash picture (the first image of the GIF file, as a still) for a
 // screen of `pixelRatio` device pixels per logical pixel.
 QPixmap SplashPicture(qreal pixelRatio) {

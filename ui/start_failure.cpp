@@ -52,15 +52,6 @@ void Forward(QtMessageHandler handler, const HeldMessage &message) {
     handler(message.Type, context, message.Text);
 }
 
-QString OneLine(QString text) {
-    for (QChar &c : text) {
-        if (c.category() == QChar::Other_Control) {
-            c = QLatin1Char('?');
-        }
-    }
-    return text;
-}
-
 // The X11 platform says which display it could not reach just before Qt's
 // fatal message (an empty name: DISPLAY was not set); the Wayland platform
 // that it could not connect, and Qt's plug-in loader that it found no
@@ -81,6 +72,12 @@ DisplayAttempts Attempts(const std::vector<HeldMessage> &held) {
         }
     }
     attempts.WaylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY");
+    // Wayland alone is asked for when DISPLAY is not set (see PlatformArguments):
+    // X was then out of reach too, as if tried.
+    if (!attempts.XDisplay && attempts.WaylandOutcome != DisplayAttempts::Wayland::NotTried &&
+        qEnvironmentVariableIsEmpty("DISPLAY")) {
+        attempts.XDisplay = QString();
+    }
     return attempts;
 }
 

@@ -223,12 +223,14 @@ public:
 private:
     const QIcon &Made() {
         if (!m_icon) {
-            m_icon = m_style->standardIcon(m_which);
+            // The style may have gone with the program's style replaced; the
+            // icon then stays empty.
+            m_icon = m_style ? m_style->standardIcon(m_which) : QIcon();
         }
         return *m_icon;
     }
 
-    const QStyle *m_style;
+    QPointer<const QStyle> m_style;
     QStyle::StandardPixmap m_which;
     std::optional<QIcon> m_icon;
 };
@@ -269,12 +271,16 @@ void InstallProgramStyle() {
     Q_UNUSED(installed);
 }
 
+QImage CompiledImage(const IndexedPicture &picture) {
+    QImage image(picture.Pixels, picture.Width, picture.Height, picture.BytesPerLine,
+                 QImage::Format_Indexed8);
+    image.setColorTable(QList<QRgb>(picture.Palette, picture.Palette + 256));
+    return image;
+}
+
 QIcon WindowIcon(const IndexedPicture &picture, const IndexedPicture &dense) {
     const auto pixmap = [](const IndexedPicture &source) {
-        QImage indexed(source.Pixels, source.Width, source.Height, source.BytesPerLine,
-                       QImage::Format_Indexed8);
-        indexed.setColorTable(QList<QRgb>(source.Palette, source.Palette + 256));
-        return QPixmap::fromImage(InThirtyTwoBits(indexed));
+        return QPixmap::fromImage(InThirtyTwoBits(CompiledImage(source)));
     };
     QIcon icon;
     icon.addPixmap(pixmap(picture));
@@ -282,26 +288,37 @@ QIcon WindowIcon(const IndexedPicture &picture, const IndexedPicture &dense) {
     return icon;
 }
 
-QPixmap PictureForScreen(const QImage &picture, const QImage &dense, qreal pixelRatio) {
-    if (!TakesDensePictures(pixelRatio)) {
-        QImage plain = InThirtyTwoBits(picture);
-        plain.setDevicePixelRatio(1.0);
-        return QPixmap::fromImage(std::move(plain));
-    }
+namespace {
+
+QPixmap PlainForScreen(const QImage &picture) {
+    QImage plain = InThirtyTwoBits(picture);
+    plain.setDevicePixelRatio(1.0);
+    return QPixmap::fromImage(std::move(plain));
+}
+
+// The dense twin of a picture of `size` logical pixels.
+QPixmap DenseForScreen(const QImage &dense, QSize size, qreal pixelRatio) {
     QImage shown = InThirtyTwoBits(dense);
     if (pixelRatio != 2.0) {
-        const QSize pixels(qRound(picture.width() * pixelRatio),
-                           qRound(picture.height() * pixelRatio));
+        const QSize pixels(qRound(size.width() * pixelRatio), qRound(size.height() * pixelRatio));
         shown = shown.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     shown.setDevicePixelRatio(pixelRatio);
     return QPixmap::fromImage(std::move(shown));
 }
 
-QPixmap ScreenPicture(const QString &picture, qreal pixelRatio) {
-    const QImage plain(picture);
-    return PictureForScreen(
-        plain, TakesDensePictures(pixelRatio) ? QImage(DenseTwin(picture)) : QImage(), pixelRatio);
+}  // namespace
+
+QPixmap PictureForScreen(const QImage &picture, const QImage &dense, qreal pixelRatio) {
+    return TakesDensePictures(pixelRatio) ? DenseForScreen(dense, picture.size(), pixelRatio)
+                                          : PlainForScreen(picture);
+}
+
+QPixmap ScreenPicture(const QString &picture, QSize size, qreal pixelRatio) {
+    // Only the file the screen takes is decoded.
+    return TakesDensePictures(pixelRatio)
+               ? DenseForScreen(QImage(DenseTwin(picture)), size, pixelRatio)
+               : PlainForScreen(QImage(picture));
 }
 
 void ShowMessage(const QString &text, QWidget *parent) {

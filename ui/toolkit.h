@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -72,28 +73,8 @@ W *OpenWindow() {
     return instance && !detail::IsUnloaded(instance) ? instance.data() : nullptr;
 }
 
-// Shows the one instance of window kind W, modeless and without an owner, and
-// returns it. When none is loaded, a new W is constructed from `args` (its
-// constructor is its load handler); otherwise the open one is restored if the
-// user minimised it, raised and activated, and `args` are not used. Visible
-// on return.
-template <class W, class... Args>
-W *ShowWindow(Args &&...args) {
-    QPointer<W> &instance = detail::InstanceOf<W>();
-    if (OpenWindow<W>() != nullptr) {
-        detail::BringBack(instance);
-        return instance.data();
-    }
-    instance = new W(std::forward<Args>(args)...);
-    detail::AdoptWindow(instance);
-    W *window = instance.data();
-    window->show();
-    window->activateWindow();
-    return window;
-}
-
 // Shows `window`, constructed beforehand and never shown, as the one instance
-// of window kind W, just as ShowWindow<W>() shows a window it constructs; the
+// of window kind W, as ShowWindow<W>() shows each window it constructs; the
 // window is the program's from then on. When one is open already, that one is
 // brought back and `window` is released.
 template <class W>
@@ -110,6 +91,21 @@ W *ShowBuiltWindow(W *window) {
     shown->show();
     shown->activateWindow();
     return shown;
+}
+
+// Shows the one instance of window kind W, modeless and without an owner, and
+// returns it. When none is loaded, a new W is constructed from `args` (its
+// constructor is its load handler); otherwise the open one is restored if the
+// user minimised it, raised and activated, and `args` are not used. Visible
+// on return.
+template <class W, class... Args>
+W *ShowWindow(Args &&...args) {
+    if (OpenWindow<W>() != nullptr) {
+        QPointer<W> &instance = detail::InstanceOf<W>();
+        detail::BringBack(instance);
+        return instance.data();
+    }
+    return ShowBuiltWindow<W>(new W(std::forward<Args>(args)...));
 }
 
 // Unloads a window: it closes and is released (deleted once the running
@@ -163,6 +159,10 @@ void InstallProgramStyle();
 // are scaled smoothly and safely.
 QIcon WindowIcon(const IndexedPicture &picture, const IndexedPicture &dense);
 
+// A picture compiled into the program as an image over its pixels, where they
+// are: nothing is copied until the image is converted or written to.
+QImage CompiledImage(const IndexedPicture &picture);
+
 // Whether a screen of `pixelRatio` device pixels per logical pixel shows the
 // pictures drawn at twice the resolution: at any ratio above 1, since the
 // dense twin scaled down keeps more of the drawing than the plain one scaled
@@ -180,9 +180,9 @@ constexpr bool TakesDensePictures(qreal pixelRatio) {
 // scales safely should the window move to another screen.)
 QPixmap PictureForScreen(const QImage &picture, const QImage &dense, qreal pixelRatio);
 
-// The picture file NAME.png, or its twin NAME@2x.png, for a screen of
-// `pixelRatio`, as PictureForScreen makes it.
-QPixmap ScreenPicture(const QString &picture, qreal pixelRatio);
+// The picture file NAME.png, `size` logical pixels, or its twin NAME@2x.png,
+// for a screen of `pixelRatio`, as PictureForScreen makes it.
+QPixmap ScreenPicture(const QString &picture, QSize size, qreal pixelRatio);
 
 // ---- Services ----------------------------------------------------------------
 

@@ -19,7 +19,7 @@ bool HasWords(std::string_view s) {
     return !Words(s).empty();
 }
 
-// The texts quoted by the design, fixed as they are: no rule weighs them.
+// The program's fixed texts, kept as they are: no rule weighs them.
 const std::set<Key> kModelKeys = {{0, 1}, {0, 14}, {1, 6}, {2, 1}, {5, 10}, {17, 15}};
 
 // The keys, each with its mark unless every mark is the same.

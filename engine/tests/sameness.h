@@ -73,7 +73,7 @@ struct Rule {
 extern const std::vector<Rule> kRules;
 
 // The catalogue's answers as `rule` reads them: a share rule reads the own
-// texts (each distinct text once, the six texts quoted by the design left
+// texts (each distinct text once, the program's six fixed texts left
 // out: 422), a per-question rule all 21 answers of each question (441).
 std::vector<Answer> CatalogueAnswers(const Rule &rule);
 

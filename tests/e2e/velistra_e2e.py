@@ -13,8 +13,9 @@ Scenarios:
   answers           VAI writes into the selected question's slot only, Ricomincia empties it, Esci ends (status 0)
   dark-theme        under qt6ct's dark colour scheme every text of the splash, the main window and the About
                     window stands out from its background by 4.5:1 at least (measured on the screen)
-  scale-1.5         at QT_SCALE_FACTOR 1.5 the splash, the main window and the About window show, painted,
-                    at their scaled sizes, and the program stays alive (screenshots into FOLDER if given)
+  scale-1.5         at QT_SCALE_FACTOR 1.5 the splash and the About window show, painted, at their scaled
+                    sizes, the main window opens between them and takes the focus, and the program stays
+                    alive (screenshots into FOLDER if given)
   scale-1.75        the same at QT_SCALE_FACTOR 1.75
   xft-dpi-144       the same with Xft.dpi 144 in the X resources, as `xrdb -override` sets it
 

@@ -7,8 +7,8 @@ Scenarios:
   x11-first         on X11 under openbox with a Wayland display too, the program runs on X11 and the window
                     manager centres its frameless splash, out of the task bar
   platform-choice   with both displays the program runs on X11 (through XWayland); -platform, --platform and
-                    QT_QPA_PLATFORM choose Wayland; with no X display it runs on Wayland. The plug-in in use is
-                    read from the process's mapped libraries.
+                    QT_QPA_PLATFORM choose Wayland; with no X display it runs on Wayland and writes nothing on
+                    standard error. The plug-in in use is read from the process's mapped libraries.
   native-keys       on Wayland, arrow keys leave the splash open and a letter or Esc ends the program (status 0)
   native-frame-click on Wayland, the frameless splash's frame click opens the main window; Esci, or closing the
                     main window, ends the program (status 0)
@@ -125,17 +125,19 @@ def scenario_x11_first(session, binary):
 
 
 PLATFORM_ROWS = [
-    # name, arguments, environment (Wayland, X11, extra), plug-in in use
-    ("both displays", [], (True, True, None), "libqxcb.so"),
-    ("-platform wayland", ["-platform", "wayland"], (True, True, None), "libqwayland-generic.so"),
-    ("--platform wayland", ["--platform", "wayland"], (True, True, None), "libqwayland-generic.so"),
-    ("QT_QPA_PLATFORM=wayland", [], (True, True, {"QT_QPA_PLATFORM": "wayland"}), "libqwayland-generic.so"),
-    ("no X display", [], (True, False, None), "libqwayland-generic.so"),
+    # name, arguments, environment (Wayland, X11, extra), plug-in in use, standard error stays empty
+    ("both displays", [], (True, True, None), "libqxcb.so", False),
+    ("-platform wayland", ["-platform", "wayland"], (True, True, None), "libqwayland-generic.so", False),
+    ("--platform wayland", ["--platform", "wayland"], (True, True, None), "libqwayland-generic.so", False),
+    ("QT_QPA_PLATFORM=wayland", [], (True, True, {"QT_QPA_PLATFORM": "wayland"}), "libqwayland-generic.so",
+     False),
+    # X11 is not asked for without a display: no warning of its failure.
+    ("no X display", [], (True, False, None), "libqwayland-generic.so", True),
 ]
 
 
 def scenario_platform_choice(session, binary):
-    for name, args, (wayland, x11, extra), expected in PLATFORM_ROWS:
+    for name, args, (wayland, x11, extra), expected, quiet in PLATFORM_ROWS:
         program = Program(session, binary, args, session.program_env(wayland, x11, extra))
 
         def painted():
@@ -147,6 +149,9 @@ def scenario_platform_choice(session, binary):
         check(expected in loaded, "%s: the program runs without %s (it mapped %s)" % (name, expected, loaded))
         if expected == "libqxcb.so":
             check("libqwayland-generic.so" not in loaded, "%s: the Wayland plug-in was loaded too" % name)
+        if quiet:
+            err = session.log_text("velistra")
+            check(err == "", "%s: the program wrote to standard error: %r" % (name, err))
         program.end()
         wait_for(lambda: session.count(session.screenshot(), SURFACE) == 0, "%s: the splash to go" % name)
 

@@ -46,7 +46,10 @@ for limit in 95 100 105 110 115 120 125; do
         runs=$((runs + 1))
         case $status in
             124) ;;
-            1 | 3) tail -n 1 "$work/err" | grep -q '^velistra: ' || fail "$limit MiB: status $status, no line" ;;
+            1 | 3)
+                { [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q '^velistra: ' "$work/err"; } ||
+                    fail "$limit MiB: status $status, not one line of the program's"
+                ;;
             *) crashed=$((crashed + 1)) && fail "$limit MiB, run $run: status $status" ;;
         esac
     done

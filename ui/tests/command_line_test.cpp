@@ -54,6 +54,7 @@ private slots:
     void choosesPlatformAsQtReadsIt();
     void missingDisplayNamesTheGap_data();
     void missingDisplayNamesTheGap();
+    void startThatTriedNoDisplayBlamesNone();
 };
 
 void CommandLineTest::readsTheCommandLine_data() {
@@ -278,8 +279,15 @@ void CommandLineTest::missingDisplayNamesTheGap() {
     for (const QString &mention : mentions) {
         QVERIFY2(missing->contains(mention), qPrintable(*missing));
     }
-    // A start that tried neither platform did not fail for want of a display.
-    QVERIFY(!MissingDisplay({std::nullopt, DisplayAttempts::Wayland::NotTried, waylandDisplay}));
+}
+
+// A start that tried neither platform did not fail for want of a display,
+// whatever WAYLAND_DISPLAY says.
+void CommandLineTest::startThatTriedNoDisplayBlamesNone() {
+    for (const QString &waylandDisplay : {QString(), QStringLiteral("wayland-0")}) {
+        QVERIFY(
+            !MissingDisplay({std::nullopt, DisplayAttempts::Wayland::NotTried, waylandDisplay}));
+    }
 }
 
 }  // namespace velistra

@@ -41,6 +41,30 @@ TEST(OutOfMemoryDeathTest, NamedByTheTitleWithoutArgument0) {
         testing::ExitedWithCode(kStatusNoMemory), "^velistra: memoria insufficiente");
 }
 
+// The name as the program's other messages give it: cut at the last dot, and
+// on one line whatever argv[0] holds.
+struct NameRow {
+    const char *Argument0;
+    const char *Line;  // a regular expression
+};
+
+class OutOfMemoryNameDeathTest : public testing::TestWithParam<NameRow> {};
+
+TEST_P(OutOfMemoryNameDeathTest, NamesTheProgramOnOneLine) {
+    EXPECT_EXIT(
+        {
+            EndCleanlyWhenMemoryRunsOut(GetParam().Argument0);
+            FailWith(true);
+        },
+        testing::ExitedWithCode(kStatusNoMemory), GetParam().Line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, OutOfMemoryNameDeathTest,
+    testing::Values(NameRow{"/opt/velistra.bin.x86", "^velistra[.]bin: memoria insufficiente"},
+                    NameRow{"/tmp/vel\nistra\t", "^vel[?]istra[?]: memoria insufficiente[^\n]*\n$"},
+                    NameRow{"/tmp/.velistra", "^velistra: memoria insufficiente"}));
+
 TEST(OutOfMemoryDeathTest, OtherFailuresEndAsBefore) {
     EXPECT_DEATH(
         {

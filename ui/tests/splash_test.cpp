@@ -280,16 +280,42 @@ private slots:
     void mainWindowBuiltAhead_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<bool>("opensMain");
-        QTest::newRow("frame click") << QStringLiteral("Frame1") << true;
-        QTest::newRow("label click") << QStringLiteral("lblVersion") << false;
-        QTest::newRow("key") << QString() << false;
+        QTest::addColumn<bool>("screenReader");
+        QTest::newRow("frame click") << QStringLiteral("Frame1") << true << false;
+        QTest::newRow("label click") << QStringLiteral("lblVersion") << false << false;
+        QTest::newRow("key") << QString() << false << false;
+        // ui.splash_screen_reader runs this row with Qt's accessibility bridge live.
+        QTest::newRow("screen reader") << QStringLiteral("Frame1") << true << true;
     }
     void mainWindowBuiltAhead() {
         QFETCH(QString, action);
         QFETCH(bool, opensMain);
+        QFETCH(bool, screenReader);
         frmSplash *splash = ShowWindow<frmSplash>();
+        if (screenReader) {
+            if (qEnvironmentVariableIsSet("VELISTRA_EXPECT_SCREEN_READER_BUS")) {
+                QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 60000);
+            } else if (!QAccessible::isActive()) {
+                QSKIP(
+                    "no live accessibility bridge here; ui.splash_screen_reader runs this on X11");
+            }
+        }
         splash->BuildMainWindowAhead();
         QVERIFY(QTest::qWaitForWindowExposed(splash));
+        if (screenReader) {
+            // A screen reader is told of every control as it is made: nothing
+            // is built ahead, and the click builds the main window then.
+            QTest::qWait(200);
+            QCOMPARE(splash->BuiltMainWindow(), nullptr);
+            QCOMPARE(test::CountWindows(QStringLiteral("Form1")), 0);
+            QTest::mouseClick(Control(splash, qPrintable(action)), Qt::LeftButton, {},
+                              QPoint(440, 20));
+            QVERIFY(OpenWindow<Form1>() != nullptr);
+            QVERIFY(OpenWindow<Form1>()->isVisible());
+            QCOMPARE(OpenWindow<frmSplash>(), nullptr);
+            QCOMPARE(test::CountWindows(QStringLiteral("Form1")), 1);
+            return;
+        }
         QTRY_VERIFY(splash->BuiltMainWindow() != nullptr);
         const QPointer<Form1> built = splash->BuiltMainWindow();
         // No platform window: nothing on the screen, in the task bar or in

@@ -6,9 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
-#include <QSysInfo>
 #include <QStyle>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -490,7 +491,10 @@ private slots:
     }
     void programStyleDrawsTheStylesOwnIcons() {
         QFETCH(QStyle::StandardPixmap, which);
-        const QIcon before = QApplication::style()->standardIcon(which);
+        // From the base style: after the first row the program's style is in place.
+        const auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
+        const QStyle *base = proxy != nullptr ? proxy->baseStyle() : QApplication::style();
+        const QIcon before = base->standardIcon(which);
         InstallProgramStyle();
         const QIcon after = QApplication::style()->standardIcon(which);
         QVERIFY(!after.isNull());
@@ -498,6 +502,17 @@ private slots:
         QCOMPARE(after.pixmap(16).toImage(), before.pixmap(16).toImage());
         QCOMPARE(after.pixmap(QSize(16, 16), QIcon::Disabled).toImage(),
                  before.pixmap(QSize(16, 16), QIcon::Disabled).toImage());
+    }
+
+    // An icon kept past the style that makes it, as by a window that outlives
+    // a change of style: it is empty, never drawn by the style that has gone.
+    void programStyleIconOutlivesTheStyle() {
+        InstallProgramStyle();
+        const QIcon icon =
+            QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QVERIFY(icon.pixmap(16).isNull());
+        QVERIFY(icon.availableSizes().isEmpty());
     }
 };
 
