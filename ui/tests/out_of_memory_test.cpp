@@ -45,7 +45,9 @@ TEST(OutOfMemoryDeathTest, NamedByTheTitleWithoutArgument0) {
 // on one line whatever argv[0] holds.
 struct NameRow {
     const char *Argument0;
-    const char *Line;  // a regular expression
+    // A regular expression in the forms that GoogleTest's simple syntax on
+    // Windows reads as well: no brackets.
+    const char *Line;
 };
 
 class OutOfMemoryNameDeathTest : public testing::TestWithParam<NameRow> {};
@@ -61,9 +63,11 @@ TEST_P(OutOfMemoryNameDeathTest, NamesTheProgramOnOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, OutOfMemoryNameDeathTest,
-    testing::Values(NameRow{"/opt/velistra.bin.x86", "^velistra[.]bin: memoria insufficiente"},
-                    NameRow{"/tmp/vel\nistra\t", "^vel[?]istra[?]: memoria insufficiente[^\n]*\n$"},
-                    NameRow{"/tmp/.velistra", "^velistra: memoria insufficiente"}));
+    testing::Values(
+        NameRow{"/opt/velistra.bin.x86", "^velistra\\.bin: memoria insufficiente"},
+        NameRow{"/tmp/vel\nistra\t",
+                "^vel\\?istra\\?: memoria insufficiente, il programma non può continuare\\.\n$"},
+        NameRow{"/tmp/.velistra", "^velistra: memoria insufficiente"}));
 
 TEST(OutOfMemoryDeathTest, OtherFailuresEndAsBefore) {
     EXPECT_DEATH(
