@@ -76,14 +76,7 @@ series() {  # series PREFIX [PROBE OPTIONS]: the alternating pairs, after a warm
 
 printf '==> %s\n' "A: $a, B: $b, $pairs alternating pairs" >&2
 series start
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-openbox_pid=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-    fail "openbox did not start: $(cat "$work/openbox.log")"
+start_openbox "$work" || fail "openbox did not start"
 series click --click 20,20 --click-delay-ms 300
 
 row() { printf '%-44s %10s %10s %7s\n' "$@"; }

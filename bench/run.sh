@@ -134,14 +134,7 @@ done
 # desktop does, so that the main window opens maximised. The click lands on
 # the frame's free surface, 20 pixels in from the splash's corner (the
 # reference takes a click anywhere), a user's 300 ms after the first paint.
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-openbox_pid=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-    fail "openbox did not start: $(cat "$work/openbox.log")"
+start_openbox "$work" || fail "openbox did not start"
 click=(--click 20,20 --click-delay-ms 300)
 say "the click on the splash, under openbox: $pairs alternating pairs, after one warm-up run each"
 probe_once warmup "${click[@]}" "$program"

@@ -3,6 +3,8 @@
 #                                 server itself), sets xvfb_pid and exports DISPLAY;
 #                                 the caller calls stop_xvfb when it is done.
 #   stop_xvfb                     ends that server, if one was started.
+#   start_openbox DIR             starts openbox on DISPLAY, sets openbox_pid and
+#                                 returns once it manages the screen (1 if it never does).
 # -noreset: without it the server resets whenever its last client leaves, and a
 # client connecting during the reset is refused.
 start_xvfb() {
@@ -25,4 +27,16 @@ stop_xvfb() {
         xvfb_pid=
     fi
     return 0
+}
+
+start_openbox() {
+    local dir=$1
+    openbox --sm-disable >"$dir/openbox.log" 2>&1 &
+    openbox_pid=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.05
+    done
+    echo "openbox did not start: $(cat "$dir/openbox.log")" >&2
+    return 1
 }
