@@ -329,7 +329,7 @@ constexpr std::array<std::string_view, 428> kTexts = {
     /* 279 */ "Forse. Un cantiere da gennaio sulla vostra strada. Passate piano.",
     /* 280 */ "Turni opposti. Vi parlate a bigliettini, come due coinquilini.",
     // 14: Mi tradisce ?
-    /* 281 */ "No. Dietro i piselli surgelati nasconde il gelato. Tutto qui.",
+    /* 281 */ "No. Ha tradito solo il parrucchiere, e se ne pente ancora.",
     /* 282 */ "Cellulare a faccia in giù? Forse si vergogna della cover. Forse no.",
     /* 283 */ "No. Sbircia le vetrine, ma la tessera fedeltà ce l'ha solo da te.",
     /* 284 */ "Col collega ride per cortesia. Con te ride col naso, e non è bugia.",
@@ -341,7 +341,7 @@ constexpr std::array<std::string_view, 428> kTexts = {
     /* 290 */ "Si alza alle tre di notte? Va al frigo. La tresca è col parmigiano.",
     /* 291 */ "No. Il suo segreto è il cruciverba in bagno, e chiede aiuto a te.",
     /* 292 */ "Doppia vita? Perde le chiavi ogni giorno, e l'ombrello a ogni ritorno.",
-    /* 293 */ "Scrive <<sono per strada>> da sotto la doccia. Il resto è roccia.",
+    /* 293 */ "Scrive <<sono per strada>> da sotto la doccia. Per il resto, è roccia.",
     /* 294 */ "Sì. Straordinari da mesi, e la busta paga ferma. Fai due conti.",
     /* 295 */ "Ti manda cartoline anche da Lodi: fedeltà antica, senza nodi.",
     /* 296 */ "Forse. Nuovo codice sul telefono? Se è il vostro anniversario, dormi.",
