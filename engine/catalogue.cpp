@@ -98,7 +98,7 @@ constexpr std::array<std::string_view, 428> kTexts = {
     /*  58 */ "Saluta il tuo cane, non te. Non vuole niente, neanche un caffè.",
     /*  59 */ "Col cappotto addosso, aspetta un <<resta>>. Dillo, e ti fa festa.",
     /*  60 */ "Te in macchina, e la cartina al contrario: è il suo itinerario.",
-    /*  61 */ "Dividere il taxi, non la vita. Scende sotto casa, e la corsa è finita.",
+    /*  61 */ "Dividere il taxi, non la vita. Scende a casa, e la corsa è finita.",
     /*  62 */ "Due spazzolini in un bicchiere: vuole la vita con te, e tutte le tue sere.",
     /*  63 */ "Ti vuole come la serie preferita: ogni stagione, per la vita.",
     /*  64 */ "Fa come il gatto del palazzo. Cena da te, e dorme sul terrazzo.",
