@@ -391,7 +391,7 @@ constexpr std::array<std::string_view, 428> kTexts = {
     /* 338 */ "Una mentina al decollo è cortesia; la seconda, in atterraggio, è storia.",
     /* 339 */ "L'unico colpo, sotto l'ombrellone, sarà di sole.",
     /* 340 */ "Storia d'agosto, costume da bancarella: lavala, e vedi se è bella.",
-    /* 341 */ "Nelle foto del ritorno, il faro e sempre lo stesso viso caro.",
+    /* 341 */ "Nelle foto del ritorno: il faro, e sempre lo stesso viso caro.",
     /* 342 */ "Dalla zia, al paese: rosario alle sei, e zanzare a tue spese.",
     /* 343 */ "Saluta tutta la sala da pranzo, e poi solo te? Forse, un romanzo.",
     // 17: Avrò un'avventura con Lui / Lei ?
