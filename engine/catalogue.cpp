@@ -180,7 +180,7 @@ constexpr std::array<std::string_view, 428> kTexts = {
     /* 136 */ " Confetti sì, data no: il calendario fa lo gnorri, come lo zio al conto.",
     /* 137 */ "Le campane suoneranno: la zia ha già il cappellino, e piange da ieri.",
     /* 138 */ "Non ti sposerai. Ma ai matrimoni altrui il brindisi migliore lo fai tu.",
-    /* 139 */ "Nella foto col salto lo zio resta a terra, e la zia vola in alto.",
+    /* 139 */ "Sì, e nella foto col salto degli sposi lo zio resta a terra, la zia no.",
     /* 140 */ "Ti sposerai tardi, con gli occhiali da lettura. Ma firma sicura.",
     /* 141 */ "No. Nessun cugino offeso al tavolo, nessuna rata per la torta.",
     /* 142 */ "Forse: la credenza scoppia di bomboniere. La tua? E' un cantiere.",
@@ -243,7 +243,7 @@ constexpr std::array<std::string_view, 428> kTexts = {
     // 10: E' amicizia o amore ?
     /* 197 */ "Un gelato e un cucchiaino solo? Amore. Gli amici se lo portano da casa.",
     /* 198 */ "Amicizia. La lavatrice su per cinque piani, per una birra. E domani.",
-    /* 199 */ "Amore. L'ultima fetta, tra amici, è guerra. Voi la lasciate a terra.",
+    /* 199 */ "Amore. Tra amici l'ultima fetta è guerra; voi ve la cedete, e si fa sera.",
     /* 200 */ "Batticuore da amici? Ma dai. Gli amici non ti fanno bruciare il sugo.",
     /* 201 */ "Amicizia: la felpa la rivuole indietro. L'amore ci dorme dentro.",
     /* 202 */ "Forse. Una tenda in due? Svegliarsi abbracciati è altra faccenda.",
