@@ -178,23 +178,21 @@ void CheckValues() {
     RegCloseKey(key);
 
     RecordingRegistry registry(velistra::PlatformRegistry());
-    for (const ValueCase &c : cases) {
+    const auto checkRead = [&registry](const char *name, KeyValueResult expected,
+                                       const std::string &expectedKeyVal) {
         std::string keyVal = "before";
         const KeyValueResult result =
-            velistra::GetKeyValue(registry, velistra::kHkeyLocalMachine, kCheckKey, c.Name, keyVal);
-        Check(result == c.Result && keyVal == c.KeyVal, std::string("GetKeyValue ") + c.Name,
+            velistra::GetKeyValue(registry, velistra::kHkeyLocalMachine, kCheckKey, name, keyVal);
+        Check(result == expected && keyVal == expectedKeyVal, std::string("GetKeyValue ") + name,
               "result " + std::to_string(static_cast<int>(result)) + ", KeyVal " + Shown(keyVal) +
-                  ", expected " + std::to_string(static_cast<int>(c.Result)) + " " +
-                  Shown(c.KeyVal));
+                  ", expected " + std::to_string(static_cast<int>(expected)) + " " +
+                  Shown(expectedKeyVal));
+    };
+    for (const ValueCase &c : cases) {
+        checkRead(c.Name, c.Result, c.KeyVal);
     }
     for (const WideCase &c : wideCases) {
-        std::string keyVal = "before";
-        const KeyValueResult result =
-            velistra::GetKeyValue(registry, velistra::kHkeyLocalMachine, kCheckKey, c.Name, keyVal);
-        Check(result == c.Result && keyVal == c.KeyVal, std::string("GetKeyValue ") + c.Name,
-              "result " + std::to_string(static_cast<int>(result)) + ", KeyVal " + Shown(keyVal) +
-                  ", expected " + std::to_string(static_cast<int>(c.Result)) + " " +
-                  Shown(c.KeyVal));
+        checkRead(c.Name, c.Result, c.KeyVal);
     }
     std::string keyVal = "before";
     Check(velistra::GetKeyValue(registry, velistra::kHkeyLocalMachine, kCheckKey, "Missing",
