@@ -34,34 +34,9 @@ for file in "$a" "$b" "$probe"; do
 done
 
 work=$(mktemp -d)
-dbus_pid= openbox_pid=
-cleanup() {
-    [ -n "$openbox_pid" ] && kill "$openbox_pid" 2>/dev/null
-    stop_xvfb
-    [ -n "$dbus_pid" ] && kill "$dbus_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap stop_session EXIT
 
-start_xvfb "$work" 1280x1024
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid"
-dbus_pid=$(cat "$work/bus.pid")
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
-export DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM=xcb
-
-probe_once() {  # probe_once NAME [PROBE OPTIONS] PROGRAM: appends one line to NAME.runs
-    local name=$1 line
-    shift
-    if ! line=$("$probe" --key-delay-ms 50 "$@" 2>>"$work/$name.stderr") ||
-        [[ $line == *_us=-1* ]]; then
-        echo "$name: $line" >&2
-        tail -n 20 "$work/$name.stderr" >&2
-        fail "a run of $name failed"
-    fi
-    echo "$line" >>"$work/$name.runs"
-}
+start_session
 
 series() {  # series PREFIX [PROBE OPTIONS]: the alternating pairs, after a warm-up each
     local prefix=$1

@@ -4,6 +4,8 @@
 # is missing or is not a finite number, instead of printing 0, nan or inf.
 #
 # Runs are lines of KEY=VALUE fields, one file $work/NAME.runs per series.
+# Also here: the X session the probe runs in (Xvfb, a session bus, openbox)
+# and one run of the probe, for the scripts that measure on Linux.
 
 fail() {  # fail MESSAGE: ends the script with status 1
     echo "bench: $*" >&2
@@ -65,4 +67,37 @@ pair_row() {
         b=$(ms "$b") || exit 1
     fi
     row "$1" "$a" "$b" "$r"
+}
+
+dbus_pid= openbox_pid=
+
+start_session() {  # start_session: Xvfb, a runtime folder and a session bus in $work
+    start_xvfb "$work" 1280x1024
+    export XDG_RUNTIME_DIR=$work/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid"
+    dbus_pid=$(cat "$work/bus.pid")
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
+    export DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM=xcb
+}
+
+stop_session() {  # stop_session: ends what start_session and start_openbox started, and $work
+    [ -n "$openbox_pid" ] && kill "$openbox_pid" 2>/dev/null
+    stop_xvfb
+    [ -n "$dbus_pid" ] && kill "$dbus_pid" 2>/dev/null
+    rm -rf "$work"
+}
+
+# The key waits 50 ms after the first paint, so that the shutdown is taken on
+# a settled window.
+probe_once() {  # probe_once NAME [PROBE OPTIONS] COMMAND...: appends one line of figures to NAME.runs
+    local name=$1 line
+    shift
+    if ! line=$("$probe" --key-delay-ms 50 "$@" 2>>"$work/$name.stderr") ||
+        [[ $line == *_us=-1* ]]; then
+        echo "$name: $line" >&2
+        tail -n 20 "$work/$name.stderr" >&2
+        fail "a run of $name failed"
+    fi
+    echo "$line" >>"$work/$name.runs"
 }

@@ -59,15 +59,7 @@ for file in "$program" "$reference" "$probe"; do
 done
 
 work=$(mktemp -d)
-dbus_pid=
-openbox_pid=
-cleanup() {
-    [ -n "$openbox_pid" ] && kill "$openbox_pid" 2>/dev/null
-    stop_xvfb
-    [ -n "$dbus_pid" ] && kill "$dbus_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap stop_session EXIT
 
 google_benchmark() {  # google_benchmark NAME: its medians of 5 repetitions
     local options=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true
@@ -95,32 +87,11 @@ QT_QPA_PLATFORM=offscreen google_benchmark velistra_bench_press
 # One X server and one session bus for every run, with no window manager: both
 # programs meet the same server in the same state. The session bus is there
 # as on every desktop (accessibility and the platform theme talk to it).
-start_xvfb "$work" 1280x1024
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid"
-dbus_pid=$(cat "$work/bus.pid")
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
-export DBUS_SESSION_BUS_ADDRESS
-export QT_QPA_PLATFORM=xcb
+start_session
 
 echo
 echo "## In-process, xcb platform on Xvfb (Google Benchmark, medians of 5 repetitions)"
 google_benchmark velistra_bench_press
-
-# The key waits 50 ms after the first paint, so that the shutdown is taken on
-# a settled window.
-probe_once() {  # probe_once NAME [PROBE OPTIONS] COMMAND...: appends one line of figures to NAME.runs
-    local name=$1 line
-    shift
-    if ! line=$("$probe" --key-delay-ms 50 "$@" 2>>"$work/$name.stderr") ||
-        [[ $line == *_us=-1* ]]; then
-        echo "$name: $line" >&2
-        cat "$work/$name.stderr" >&2
-        exit 1
-    fi
-    echo "$line" >>"$work/$name.runs"
-}
 
 say "start-up on $DISPLAY: $pairs alternating pairs, after one warm-up run each"
 probe_once warmup "$program"
