@@ -69,7 +69,7 @@ case "${1:-}" in
         install_packages
         build default
         say "starting Velistra"
-        exec build/default/ui/velistra
+        exec build/default/velistra
         ;;
     windows)
         install_packages

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "ui/command_button.h"
-#include "ui/layout.h"
-#include "ui/twips.h"
+#include "toolkit/command_button.h"
+#include "toolkit/layout.h"
+#include "toolkit/twips.h"
 
 namespace velistra {
 

@@ -12,8 +12,8 @@
 #include <span>
 
 #include "about/sysinfo.h"
-#include "ui/layout.h"
-#include "ui/toolkit.h"
+#include "toolkit/layout.h"
+#include "toolkit/toolkit.h"
 
 class QCloseEvent;
 class QEvent;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Two builds of Velistra side by side, as run.sh compares Velistra with its
 # reference: how much one change to the program buys. A and B are program
-# files (copy build/bench/ui/velistra aside before and after the change); the
+# files (copy build/bench/velistra aside before and after the change); the
 # ratios are A over B, each the median of the pairs' ratios:
 #   - start-up on one Xvfb with a session bus and no window manager: spawn to
 #     the splash's first paint and mapping, and its peak resident memory;
@@ -23,7 +23,7 @@ cd "$(dirname "$0")/.."
 build_dir=${VELISTRA_BENCH_DIR:-build/bench}
 probe=${VELISTRA_PROBE:-$build_dir/bench/velistra_launch_probe}
 if [ "${1:-}" = --smoke ]; then
-    a=$build_dir/ui/velistra b=$a pairs=1
+    a=$build_dir/velistra b=$a pairs=1
 else
     [ $# -ge 2 ] || { echo "usage: bench/compare.sh A B [PAIRS] | --smoke" >&2; exit 2; }
     a=$1 b=$2 pairs=${3:-31}

@@ -9,7 +9,7 @@
 #include "bench/allocation_count.h"
 #include "engine/catalogue.h"
 #include "engine/draw.h"
-#include "ui/program_random.h"
+#include "engine/program_random.h"
 
 namespace {
 

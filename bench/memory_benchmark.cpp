@@ -18,8 +18,8 @@
 #include <cstdio>
 
 #include "about/about.h"
-#include "ui/form1.h"
-#include "ui/toolkit.h"
+#include "forms/form1.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 

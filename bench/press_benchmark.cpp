@@ -15,9 +15,9 @@
 #include <QtTest>
 
 #include "bench/allocation_count.h"
-#include "ui/form1.h"
-#include "ui/program_random.h"
-#include "ui/toolkit.h"
+#include "forms/form1.h"
+#include "engine/program_random.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 

@@ -51,7 +51,7 @@ if [ -z "$smoke" ]; then
     cmake --build "$build_dir" >/dev/null
 fi
 
-program=$build_dir/ui/velistra
+program=$build_dir/velistra
 reference=$build_dir/bench/velistra_reference
 probe=${VELISTRA_PROBE:-$build_dir/bench/velistra_launch_probe}
 for file in "$program" "$reference" "$probe"; do

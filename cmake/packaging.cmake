@@ -23,7 +23,7 @@ if(NOT VELISTRA_SOURCE_DATE_EPOCH STREQUAL "")
     set(CPACK_VELISTRA_SOURCE_DATE_EPOCH "${VELISTRA_SOURCE_DATE_EPOCH}")
     set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/package_times.cmake")
     # The zip, once made, without the inode times its archiver records.
-    set(CPACK_VELISTRA_PYTHON "${VELISTRA_PYTHON}")
+    set(CPACK_VELISTRA_PYTHON "${Python3_EXECUTABLE}")
     set(CPACK_VELISTRA_NORMALISE_ZIP "${PROJECT_SOURCE_DIR}/tools/normalise_zip.py")
     set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/package_times.cmake")
 endif()

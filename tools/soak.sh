@@ -160,7 +160,7 @@ scale_case() {
 # The real program on xcb, with the environment variables given (NAME=VALUE):
 # still running after 5 s with a window on the screen.
 shows_and_lives() {
-    env "$@" QT_QPA_PLATFORM=xcb "$PWD/$build/ui/velistra" >/dev/null 2>"$soak/program.log" &
+    env "$@" QT_QPA_PLATFORM=xcb "$PWD/$build/velistra" >/dev/null 2>"$soak/program.log" &
     local pid=$!
     local shown=
     for _ in $(seq 50); do
@@ -181,8 +181,8 @@ if [ "$scale_rounds" -gt 0 ]; then
     for ((round = 0; round < scale_rounds; round++)); do
         for factor in $factors; do
             scale_case "every window at $factor in process" env QT_SCALE_FACTOR="$factor" \
-                QT_QPA_PLATFORM="offscreen:configfile=$PWD/ui/tests/offscreen_screen.json" \
-                "$PWD/$build/ui/tests/scales_tests"
+                QT_QPA_PLATFORM="offscreen:configfile=$PWD/tests/support/offscreen_screen.json" \
+                "$PWD/$build/forms/tests/scales_tests"
             xprop -root -remove RESOURCE_MANAGER
             scale_case "the program at $factor on Xvfb" shows_and_lives QT_SCALE_FACTOR="$factor"
         done

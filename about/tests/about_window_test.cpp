@@ -16,12 +16,12 @@
 
 #include "about/about.h"
 #include "about/registry_memory.h"
-#include "about/tests/launcher_fakes.h"
-#include "ui/form1.h"
-#include "ui/tests/colour_support.h"
-#include "ui/tests/stand_in_program.h"
-#include "ui/tests/window_test_support.h"
-#include "ui/twips.h"
+#include "tests/support/launcher_fakes.h"
+#include "forms/form1.h"
+#include "tests/support/colour_support.h"
+#include "tests/support/stand_in_program.h"
+#include "tests/support/window_test_support.h"
+#include "toolkit/twips.h"
 
 namespace velistra {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "about/registry_memory.h"
 #include "about/sysinfo.h"
-#include "about/tests/launcher_fakes.h"
+#include "tests/support/launcher_fakes.h"
 
 namespace {
 

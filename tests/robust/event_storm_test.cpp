@@ -25,9 +25,9 @@
 
 #include "about/about.h"
 #include "engine/catalogue.h"
-#include "ui/form1.h"
-#include "ui/splash.h"
-#include "ui/toolkit.h"
+#include "forms/form1.h"
+#include "forms/splash.h"
+#include "toolkit/toolkit.h"
 
 namespace velistra {
 namespace {

@@ -15,9 +15,9 @@
 #include <QtTest>
 #include <cstdio>
 
-#include "ui/form1.h"
-#include "ui/splash.h"
-#include "ui/toolkit.h"
+#include "forms/form1.h"
+#include "forms/splash.h"
+#include "toolkit/toolkit.h"
 
 namespace velistra {
 namespace {

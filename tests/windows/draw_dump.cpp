@@ -13,7 +13,7 @@
 
 #include "engine/catalogue.h"
 #include "engine/draw.h"
-#include "ui/program_random.h"
+#include "engine/program_random.h"
 
 namespace {
 

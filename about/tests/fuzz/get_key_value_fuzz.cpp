@@ -35,7 +35,7 @@
 #include "about/registry_memory.h"
 #include "about/registry_value.h"
 #include "about/sysinfo.h"
-#include "about/tests/launcher_fakes.h"
+#include "tests/support/launcher_fakes.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "about/sysinfo.h"
-#include "about/tests/launcher_fakes.h"
+#include "tests/support/launcher_fakes.h"
 
 namespace {
 

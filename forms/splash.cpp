@@ -1,0 +1,271 @@
+#include "forms/splash.h"
+
+#include <qdrawutil.h>
+#include <QAccessible>
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <functional>
+#include <utility>
+
+#include "resources/indexed_picture.h"
+#include "forms/form1.h"
+
+namespace velistra {
+
+namespace {
+
+using K = SplashControlKind;
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignTop;
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignTop;
+
+// clang-format off
+constexpr SplashControl kControls[] = {
+    {"Frame1", K::Frame, nullptr, {150, 60, 7080, 4050}, kLeft, LabelSizing::Fixed, kDefaultControlFont},
+    {"Image1", K::Image, nullptr, {360, 1080, 2310, 2265}, kLeft, LabelSizing::Fixed, kDefaultControlFont},
+    {"lblCompanyProduct", K::Label, "Studio Velistra", {2355, 705, 2940, 435}, kLeft, LabelSizing::FitsText, {"Arial", 18.0, 700}},
+    {"lblProductName", K::Label, "Velistra", {2520, 1140, 2970, 765}, kLeft, LabelSizing::FitsText, {"Arial", 32.25, 700}},
+    {"lblPlatform", K::Label, "Piattaforma", {5580, 2340, 1275, 360}, kRight, LabelSizing::FitsText, {"Arial", 15.75, 700}},
+    {"lblVersion", K::Label, "Versione 1", {5640, 2700, 1215, 285}, kRight, LabelSizing::FitsText, {"Arial", 12.0, 700}},
+    {"lblCopyright", K::Label, "Realizzato da Studio Velistra", {4560, 3060, 2415, 255}, kLeft, LabelSizing::Fixed, {"Arial", 8.25, 400}},
+    {"lblCompany", K::Label, "", {4560, 3270, 2415, 255}, kLeft, LabelSizing::Fixed, {"Arial", 8.25, 400}},
+};
+// clang-format on
+
+constexpr char kAccessibleDescription[] =
+    "Schermata di avvio di Velistra. Un clic sulla cornice apre la finestra principale; "
+    "un tasto che scrive un carattere, come Invio, Esc, lo spazio o una lettera, chiude il "
+    "programma.";
+
+// Labels and the picture are display elements: they take their own clicks
+// (which do nothing) instead of handing them on to the frame underneath.
+class DisplayLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
+};
+
+// A frame with a Click: press and release of the left button on its own
+// surface or border.
+class ClickableFrame final : public QFrame {
+public:
+    ClickableFrame(QWidget *parent, std::function<void()> onClick)
+        : QFrame(parent), m_onClick(std::move(onClick)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override {
+        m_pressed = event->button() == Qt::LeftButton;
+        event->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override {
+        const bool clicked = m_pressed && event->button() == Qt::LeftButton &&
+                             rect().contains(event->position().toPoint());
+        m_pressed = false;
+        event->accept();
+        if (clicked) {
+            m_onClick();
+        }
+    }
+
+private:
+    std::function<void()> m_onClick;
+    bool m_pressed = false;
+};
+
+// The splash picture (the first image of the GIF file, as a still) for a
+// screen of `pixelRatio` device pixels per logical pixel.
+QPixmap SplashPicture(qreal pixelRatio) {
+    return PictureForScreen(
+        CompiledImage(kSplashPicture),
+        TakesDensePictures(pixelRatio) ? CompiledImage(kSplashPicture2x) : QImage(), pixelRatio);
+}
+
+// The fixed dialog border, drawn by the window itself: the window manager
+// draws none around a splash window.
+constexpr int kBorderWidth = 2;
+
+}  // namespace
+
+std::span<const SplashControl> SplashControls() {
+    return kControls;
+}
+
+bool ProducesCharacter(const QKeyEvent &event) {
+    const QString text = event.text();
+    // Alt with a letter is a menu key and types nothing, as on Windows (AltGr,
+    // which X11 may report as Ctrl+Alt, still types its character).
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier)) {
+        return false;
+    }
+    // Delete yields U+007F on X11 but types nothing, as on Windows.
+    return !text.isEmpty() && text != QStringLiteral("\x7f");
+}
+
+frmSplash::frmSplash(ProgramVersion version)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("frmSplash"));
+    InstallProgramFonts();
+    // The window has no title for a screen reader to read, and its two ways
+    // out are not visible on it.
+    setAccessibleName(ProgramTitle());
+    setAccessibleDescription(QString::fromUtf8(kAccessibleDescription));
+
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("frmSplashClient"));
+    client->setGeometry(kBorderWidth, kBorderWidth, TwipsToPixels(kSplashClientWidth),
+                        TwipsToPixels(kSplashClientHeight));
+    setFixedSize(client->width() + 2 * kBorderWidth, client->height() + 2 * kBorderWidth);
+
+    QWidget *frame = nullptr;
+    for (const SplashControl &control : kControls) {
+        QWidget *widget = nullptr;
+        switch (control.Kind) {
+            case K::Frame: {
+                auto *box = new ClickableFrame(client, [this] { OnFrameClicked(); });
+                box->setFrameStyle(QFrame::Box | QFrame::Sunken);
+                frame = widget = box;
+                break;
+            }
+            case K::Image: {
+                auto *image = new DisplayLabel(frame);
+                image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                image->setPixmap(SplashPicture(screen()->devicePixelRatio()));
+                widget = image;
+                break;
+            }
+            case K::Label: {
+                auto *label = new DisplayLabel(frame);
+                label->setTextFormat(Qt::PlainText);
+                label->setAlignment(control.Alignment);
+                label->setWordWrap(control.Sizing == LabelSizing::Fixed);
+                label->setAutoFillBackground(true);
+                widget = label;
+                break;
+            }
+        }
+        widget->setObjectName(QString::fromLatin1(control.Name));
+        widget->setGeometry(control.Box.Pixels());
+        widget->setFont(FontFor(control.Font, widget->font()));
+        widget->setFocusPolicy(Qt::NoFocus);
+        if (auto *label = qobject_cast<QLabel *>(widget); label && control.Text) {
+            SetCaption(label, QString::fromUtf8(control.Text));
+        }
+    }
+
+    // Load.
+    SetCaption(findChild<QLabel *>(QStringLiteral("lblVersion")), VersionText(version));
+    SetCaption(findChild<QLabel *>(QStringLiteral("lblProductName")), ProgramTitle());
+
+    QRect placed(QPoint(), size());
+    placed.moveCenter(screen()->availableGeometry().center());
+    move(placed.topLeft());
+
+    qApp->installEventFilter(this);
+}
+
+void frmSplash::SetCaption(QLabel *label, const QString &text) {
+    label->setText(text);
+    const SplashControl *control = nullptr;
+    for (const SplashControl &candidate : kControls) {
+        if (label->objectName() == QLatin1String(candidate.Name)) {
+            control = &candidate;
+        }
+    }
+    if (!control || control->Sizing != LabelSizing::FitsText) {
+        return;
+    }
+    const QRect stored = control->Box.Pixels();
+    QRect fitted(stored.topLeft(), label->sizeHint());
+    if (control->Alignment & Qt::AlignRight) {
+        fitted.moveRight(stored.right());
+    }
+    label->setGeometry(fitted);
+}
+
+bool frmSplash::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == this &&
+            ProducesCharacter(*static_cast<QKeyEvent *>(event))) {
+            OnKeyPressed();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+frmSplash::~frmSplash() {
+    // Built ahead and never shown: still the splash's.
+    delete m_mainWindow.data();
+}
+
+Form1 *frmSplash::BuiltMainWindow() const {
+    return m_mainWindow.data();
+}
+
+void frmSplash::BuildMainWindowAhead() {
+    m_buildAhead = true;
+    if (m_painted) {
+        QMetaObject::invokeMethod(this, &frmSplash::BuildMainWindow, Qt::QueuedConnection);
+    }
+}
+
+void frmSplash::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    qDrawWinPanel(&painter, rect(), palette(), false);
+    if (!m_painted) {
+        m_painted = true;
+        // Queued: it runs once this paint is on its way to the screen.
+        if (m_buildAhead) {
+            QMetaObject::invokeMethod(this, &frmSplash::BuildMainWindow, Qt::QueuedConnection);
+        }
+    }
+}
+
+void frmSplash::BuildMainWindow() {
+    if (m_unloading || m_mainWindow || QAccessible::isActive()) {
+        return;
+    }
+    // Constructed and polished only: the platform's window is made by the
+    // first show (see Form1::setVisible).
+    m_mainWindow = new Form1;
+    m_mainWindow->ensurePolished();
+    // Painted once into an image: the fonts it asks for are looked up and
+    // their glyphs drawn now, not in the first paint after the click.
+    QImage scratch(m_mainWindow->size(), QImage::Format_ARGB32_Premultiplied);
+    m_mainWindow->render(&scratch);
+}
+
+void frmSplash::OnFrameClicked() {
+    if (m_unloading) {
+        return;
+    }
+    m_unloading = true;
+    UnloadWindow(this);
+    if (Form1 *built = m_mainWindow.data()) {
+        m_mainWindow.clear();
+        ShowBuiltWindow(built);
+    } else {
+        ShowWindow<Form1>();
+    }
+}
+
+void frmSplash::OnKeyPressed() {
+    if (m_unloading) {
+        return;
+    }
+    m_unloading = true;
+    delete m_mainWindow.data();
+    UnloadWindow(this);
+}
+
+}  // namespace velistra
