@@ -366,10 +366,10 @@ constexpr std::array<std::string_view, 428> kTexts = {
     /* 314 */ "Sì, c'è chi porta i calzini coi sandali. Rivale senza speranza.",
     /* 315 */ "A scopa c'è chi bara, ma il settebello è tuo: non si gioca più",
     /* 316 */ "Gli altri? Soprammobili sul comò: spolverati a Pasqua, e poi no.",
-    /* 317 */ "Fanno la fila in sala d'attesa. Tu sei dentro, visita presa.",
+    /* 317 */ "Fuori, altri con riviste vecchie. Dentro, tu e le sue orecchie.",
     /* 318 */ "Caffè sulla sua scrivania, in ufficio: gentilezza o artificio",
     /* 319 */ "No. Siete un tandem: niente sellino per un terzo, solo il cestino.",
-    /* 320 */ "Il rivale ti offre l'aperitivo? Brinda, con l'occhio vivo.",
+    /* 320 */ "Chi ti contende offre l'aperitivo? Brinda, con l'occhio vivo.",
     /* 321 */ "Rivale? Sua madre, e ti ha già dato la ricetta del ragù. Non combatte più.",
     /* 322 */ "Rose anonime sulla sua scala? Un rivale, o un fioraio che regala.",
     // 16: Incontrerò l'amore in vacanza ?
