@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Velistra, then builds it.
-#   ./build.sh run    install what is missing, build, start Velistra
+#   ./build.sh run    install what is missing, build the program, start it
 #   ./build.sh test   install what is missing, build, run every test
 #   ./build.sh windows  install what is missing, build Velistra.exe, its
 #                       installer and zip in build/windows
@@ -28,11 +28,14 @@ install_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"
 }
 
+# build PRESET [TARGET]: configures and builds the preset's tree, or only
+# TARGET and what it needs.
 build() {
-    local preset=$1
-    say "configuring and building (preset $preset)"
+    local preset=$1 only=()
+    [ $# -lt 2 ] || only=(--target "$2")
+    say "configuring and building (preset $preset${2:+, target $2})"
     cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset"
+    cmake --build --preset "$preset" "${only[@]}"
 }
 
 # One step of the Windows build, its output in a log of its own.
@@ -67,7 +70,8 @@ build_windows() {
 case "${1:-}" in
     run)
         install_packages
-        build default
+        # The program alone: the tests and benchmarks are built by `test`.
+        build default velistra
         say "starting Velistra"
         exec build/default/velistra
         ;;

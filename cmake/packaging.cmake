@@ -41,7 +41,7 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-urw-base35")
 
 # The Windows packages of the cross-build against the Qt that
 # tools/windows/build-qt.sh made; a build with a Qt kit on Windows ships with
-# windeployqt instead (README).
+# windeployqt instead (docs/windows-build.md).
 if(WIN32 AND VELISTRA_WINDOWS_QT_DIR)
     include(${CMAKE_CURRENT_LIST_DIR}/windows_packaging.cmake)
 endif()

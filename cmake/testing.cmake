@@ -119,3 +119,51 @@ function(velistra_add_window_test name)
     velistra_use_offscreen_platform(${name}_tests)
     velistra_add_window_run(ui.${name} ${name}_tests)
 endfunction()
+
+# A test of the Windows build (VELISTRA_WINDOWS_BUILD_DIR, made by ./build.sh
+# windows), label windows. Such tests are registered when ctest starts, and
+# only when that build is there: without it the one test windows.build_missing
+# fails and says how to make it, and nothing else fails for the same reason.
+# A target as the command's first word stands for its program, as in add_test.
+#   velistra_add_windows_build_test(NAME COMMAND words... [LABELS more...]
+#       [ENVIRONMENT variables...] [TIMEOUT seconds] [FIXTURES_SETUP fixture])
+function(velistra_add_windows_build_test name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT;FIXTURES_SETUP" "COMMAND;LABELS;ENVIRONMENT")
+    list(POP_FRONT arg_COMMAND program)
+    if(TARGET ${program})
+        set(program "$<TARGET_FILE:${program}>")
+    endif()
+    set(test "add_test([==[${name}]==] [==[${program}]==]")
+    foreach(word IN LISTS arg_COMMAND)
+        string(APPEND test " [==[${word}]==]")
+    endforeach()
+    set(labels windows ${arg_LABELS})
+    string(APPEND test ")\nset_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${labels}]==]")
+    foreach(property IN ITEMS ENVIRONMENT TIMEOUT FIXTURES_SETUP)
+        if(DEFINED arg_${property})
+            # A quoted list arrives with its semicolons escaped.
+            string(REPLACE "\\;" ";" value "${arg_${property}}")
+            string(APPEND test " ${property} [==[${value}]==]")
+        endif()
+    endforeach()
+    get_property(scheduled GLOBAL PROPERTY VELISTRA_WINDOWS_BUILD_TESTS SET)
+    if(NOT scheduled)
+        cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL velistra_write_windows_build_tests)
+    endif()
+    set_property(GLOBAL APPEND_STRING PROPERTY VELISTRA_WINDOWS_BUILD_TESTS "${test})\n")
+endfunction()
+
+# Once every directory is read: the script that registers those tests.
+function(velistra_write_windows_build_tests)
+    get_property(tests GLOBAL PROPERTY VELISTRA_WINDOWS_BUILD_TESTS)
+    set(tree "${VELISTRA_WINDOWS_BUILD_DIR}")
+    set(script "${PROJECT_BINARY_DIR}/windows/windows_build_tests.ctest.cmake")
+    file(GENERATE OUTPUT ${script} CONTENT "# The tests of the Windows build in ${tree}.
+if(NOT EXISTS [==[${tree}/CTestTestfile.cmake]==])
+    add_test(windows.build_missing /bin/sh -c [==[echo 'no Windows build in ${tree}: run ./build.sh windows' >&2; exit 1]==])
+    set_tests_properties(windows.build_missing PROPERTIES LABELS windows)
+    return()
+endif()
+${tests}")
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()

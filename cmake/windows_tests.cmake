@@ -1,33 +1,25 @@
 # The Windows program's own tests, run from the Linux build tree with the
 # rest (label windows). The Windows build is a CMake build tree of its own
 # (preset windows, made by `./build.sh windows`) at VELISTRA_WINDOWS_BUILD_DIR;
-# when ctest starts, its test list is read and each of its tests registered
-# here as windows.<name>. They run under Wine, each in a fresh prefix copied
-# from one template made at the start of the run (fixture windows.wine_template,
-# directory in VELISTRA_WINE_TEMPLATE).
-
-set(VELISTRA_WINDOWS_BUILD_DIR "" CACHE PATH
-    "The Windows build tree (build/windows): its tests run here, and the Windows tests use its program and packages")
-if(NOT VELISTRA_WINDOWS_BUILD_DIR)
-    return()
-endif()
+# when ctest starts, and the tree is there, its test list is read and each of
+# its tests registered here as windows.<name>. They run under Wine, each in a
+# fresh prefix copied from one template made at the start of the run (fixture
+# windows.wine_template, directory in VELISTRA_WINE_TEMPLATE).
 
 set(VELISTRA_WINE_TEMPLATE "${PROJECT_BINARY_DIR}/windows/wine-template")
-add_test(NAME windows.wine_template
-    COMMAND ${PROJECT_SOURCE_DIR}/tools/windows/wine-run.sh --make-template ${VELISTRA_WINE_TEMPLATE})
-set_tests_properties(windows.wine_template PROPERTIES
-    LABELS windows FIXTURES_SETUP windows.wine_template TIMEOUT 300)
+velistra_add_windows_build_test(windows.wine_template
+    COMMAND ${PROJECT_SOURCE_DIR}/tools/windows/wine-run.sh --make-template ${VELISTRA_WINE_TEMPLATE}
+    FIXTURES_SETUP windows.wine_template TIMEOUT 300)
 
 # The program file itself: a stripped GUI program that needs only Windows,
 # with no build folder named in it and the source's date as its time stamp.
 find_program(VELISTRA_MINGW_OBJDUMP x86_64-w64-mingw32-objdump)
 if(VELISTRA_MINGW_OBJDUMP)
-    add_test(NAME windows.program_is_self_contained
+    velistra_add_windows_build_test(windows.program_is_self_contained
         COMMAND ${CMAKE_COMMAND} -DPROGRAM=${VELISTRA_WINDOWS_BUILD_DIR}/${VELISTRA_TITLE}.exe
             -DOBJDUMP=${VELISTRA_MINGW_OBJDUMP}
             -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBUILD_DIR=${VELISTRA_WINDOWS_BUILD_DIR}
             -P ${CMAKE_CURRENT_LIST_DIR}/windows_program_check.cmake)
-    set_tests_properties(windows.program_is_self_contained PROPERTIES LABELS windows)
 endif()
 
 set(velistra_windows_tests_script "${PROJECT_BINARY_DIR}/windows/windows_tests.ctest.cmake")

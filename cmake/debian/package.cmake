@@ -13,28 +13,14 @@ set(VELISTRA_PACKAGE_MAINTAINER "" CACHE STRING
 if(NOT TARGET velistra OR NOT CMAKE_HOST_UNIX OR WIN32)
     return()
 endif()
-find_program(GZIP gzip REQUIRED)
 
-string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" release_date "${VELISTRA_RELEASE_DATE}")
-set(VELISTRA_RELEASE_YEAR ${CMAKE_MATCH_1})
-math(EXPR release_month "${CMAKE_MATCH_2} + 0")
-math(EXPR release_day "${CMAKE_MATCH_3} + 0")
-# The release day's weekday, for the changelog's RFC 2822 date (Sakamoto).
-set(year ${VELISTRA_RELEASE_YEAR})
-if(release_month LESS 3)
-    math(EXPR year "${year} - 1")
-endif()
-math(EXPR month_index "${release_month} - 1")
-set(month_offsets 0 3 2 5 0 3 5 1 4 6 2 4)
-set(weekday_names Sun Mon Tue Wed Thu Fri Sat)
-set(month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-list(GET month_offsets ${month_index} month_offset)
-math(EXPR weekday
-    "(${year} + ${year} / 4 - ${year} / 100 + ${year} / 400 + ${month_offset} + ${release_day}) % 7")
-list(GET weekday_names ${weekday} weekday_name)
-list(GET month_names ${month_index} month_name)
-set(VELISTRA_RELEASE_DATE_RFC2822
-    "${weekday_name}, ${release_day} ${month_name} ${VELISTRA_RELEASE_YEAR} 00:00:00 +0000")
+# The changelog's date is the release day's, in the RFC 2822 form Debian asks
+# for ("Tue, 22 Dec 2026 00:00:00 +0000"), which date(1) writes in English
+# whatever the locale.
+string(SUBSTRING "${VELISTRA_RELEASE_DATE}" 0 4 VELISTRA_RELEASE_YEAR)
+execute_process(COMMAND date --utc --rfc-email --date=${VELISTRA_RELEASE_DATE}
+    OUTPUT_VARIABLE VELISTRA_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
+    COMMAND_ERROR_IS_FATAL ANY)
 
 set(debian_build_dir ${PROJECT_BINARY_DIR}/debian)
 set(debian_doc ${CMAKE_INSTALL_DATADIR}/doc/${velistra_package_name})

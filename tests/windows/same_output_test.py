@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The Windows build draws what the Linux build draws.
 
-  same_output_test.py LINUX_DRAW_DUMP LINUX_CATALOGUE_DUMP
+  same_output_test.py LINUX_DRAW_DUMP LINUX_CATALOGUE_DUMP CATALOGUE_SOURCE
 
 Runs the Linux build's dump programs and the Windows build's (from
 $VELISTRA_WINDOWS_BUILD_DIR, under Wine in a fresh prefix) and compares their output
@@ -9,9 +9,11 @@ byte for byte: every question caption, all 441 answer texts, the generator's
 first values and the answers of a long series of presses, and the catalogue's
 distinct texts.  The Windows C library writes "\\r\\n" for each "\\n" on its
 standard output, so the Windows output must equal the Linux output with
-exactly that change, and nothing else.
+exactly that change, and nothing else.  A Windows build older than the
+catalogue's source would differ for that alone: it is named as such instead.
 """
 
+import os
 import subprocess
 import sys
 
@@ -54,11 +56,18 @@ def compare(what, linux, windows, expected_lines):
     print("same %s: %d lines, %d bytes" % (what, lines, len(linux)))
 
 
+def require_newer_than(source, programs):
+    for program in programs:
+        if os.path.getmtime(program) < os.path.getmtime(source):
+            raise Failure("the Windows build is older than %s: run ./build.sh windows" % source)
+
+
 def main():
-    linux_draws, linux_catalogue = sys.argv[1:3]
+    linux_draws, linux_catalogue, catalogue_source = sys.argv[1:4]
     try:
         windows_draws = windows_build("velistra_draw_dump.exe")
         windows_catalogue = windows_build("catalogue_dump.exe", "engine/tests/catalogue_dump.exe")
+        require_newer_than(catalogue_source, [windows_build("Velistra.exe"), windows_draws, windows_catalogue])
         with WinePrefix() as prefix:
             draws = linux_output(linux_draws)
             # 21 captions, 441 answers, 2000 generator values and 2000 presses.
