@@ -1,9 +1,8 @@
 // The vocabulary of the windows' fixed layout tables: a stored box in twips, a
 // stored font and a stored colour. Each window keeps its controls as one table
 // of these, built by BuildControls (control_table.h); the layout tests read
-// the same table. Also the
-// tab order that such a table stores, and how a stored colour meets the
-// system's colours.
+// the same table. Also the tab order that such a table stores, and how a
+// stored colour meets the system's colours.
 #pragma once
 
 #include <QColor>
