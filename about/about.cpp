@@ -12,9 +12,9 @@
 #include <QShortcut>
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "toolkit/command_button.h"
+#include "toolkit/control_table.h"
 #include "toolkit/layout.h"
 #include "toolkit/twips.h"
 
@@ -49,6 +49,11 @@ constexpr AboutLine kSeparator[] = {
     {0, 105, 2460, 5654, 2460, qRgb(255, 255, 255), 2},
 };
 // clang-format on
+
+constexpr auto kTitle = EntryNamed<QLabel>(kControls, "lblTitle");
+constexpr auto kVersion = EntryNamed<QLabel>(kControls, "lblVersion");
+constexpr auto kOk = EntryNamed<QPushButton>(kControls, "cmdOK");
+constexpr auto kSysInfo = EntryNamed<QPushButton>(kControls, "cmdSysInfo");
 
 constexpr char kPicture[] = ":/velistra/about.png";
 constexpr QSize kPictureSize(32, 32);  // its own pixels, half its twin's
@@ -146,8 +151,7 @@ frmAbout::frmAbout(ProgramVersion version, Registry &registry, SysInfoServices s
     setSizeGripEnabled(false);
     setFont(DefaultControlFont());
 
-    std::vector<std::pair<int, QWidget *>> tabStops;
-    for (const AboutControl &control : kControls) {
+    const auto make = [this](const AboutControl &control) {
         QWidget *widget = nullptr;
         switch (control.Kind) {
             case K::Picture: {
@@ -173,19 +177,17 @@ frmAbout::frmAbout(ProgramVersion version, Registry &registry, SysInfoServices s
                 break;
             }
             case K::PushButton: {
-                auto *button = new CommandButton(QString::fromUtf8(control.Text), this);
-                tabStops.emplace_back(control.Tab, button);
-                widget = button;
+                widget = new CommandButton(QString::fromUtf8(control.Text), this);
                 break;
             }
         }
-        widget->setObjectName(QString::fromLatin1(control.Name));
-        widget->setGeometry(control.Box.Pixels());
-    }
+        return widget;
+    };
+    // The buttons are the window's tab stops: nothing else takes the focus.
+    m_controls = BuildControls(kControls, make);
     auto *separator = new SeparatorLines(this);
     separator->setObjectName(QStringLiteral("Line1"));
 
-    ApplyTabOrder(std::move(tabStops));
     ApplyTextColours();
 
     // Ctrl+Q ends the program from here too, as "Esci" does on the main window.
@@ -193,8 +195,8 @@ frmAbout::frmAbout(ProgramVersion version, Registry &registry, SysInfoServices s
     quit->setContext(Qt::WindowShortcut);
     connect(quit, &QShortcut::activated, this, &EndProgram);
 
-    auto *ok = findChild<QPushButton *>(QStringLiteral("cmdOK"));
-    auto *sysInfo = findChild<QPushButton *>(QStringLiteral("cmdSysInfo"));
+    QPushButton *ok = m_controls[kOk];
+    QPushButton *sysInfo = m_controls[kSysInfo];
     ok->setDefault(true);
     ok->setFocus(Qt::OtherFocusReason);
     connect(ok, &QPushButton::clicked, this, &frmAbout::OnOkClicked);
@@ -210,8 +212,8 @@ frmAbout::frmAbout(ProgramVersion version, Registry &registry, SysInfoServices s
 
     // Load.
     setWindowTitle(QStringLiteral("Informazioni su ") + ProgramTitle());
-    findChild<QLabel *>(QStringLiteral("lblVersion"))->setText(VersionText(version));
-    findChild<QLabel *>(QStringLiteral("lblTitle"))->setText(ProgramTitle());
+    m_controls[kVersion]->setText(VersionText(version));
+    m_controls[kTitle]->setText(ProgramTitle());
 }
 
 void frmAbout::ApplyTextColours() {
@@ -219,8 +221,9 @@ void frmAbout::ApplyTextColours() {
     // only while it reads there (black on a light theme); on a dark theme they
     // take the theme's own text colour.
     const QPalette system = palette();
-    for (const AboutControl &control : kControls) {
-        auto *label = findChild<QLabel *>(QString::fromLatin1(control.Name));
+    for (std::size_t row = 0; row < m_controls.size(); ++row) {
+        const AboutControl &control = kControls[row];
+        auto *label = qobject_cast<QLabel *>(m_controls[row]);
         if (!label || !control.TextColour.IsSet) {
             continue;
         }

@@ -12,6 +12,7 @@
 #include <span>
 
 #include "about/sysinfo.h"
+#include "toolkit/control_table.h"
 #include "toolkit/layout.h"
 #include "toolkit/toolkit.h"
 
@@ -86,6 +87,7 @@ private:
 
     Registry &m_registry;
     SysInfoServices m_services;
+    BuiltControls m_controls;  // at the places of AboutControls()
 };
 
 }  // namespace velistra

@@ -8,28 +8,14 @@ namespace velistra {
 
 namespace {
 
-// The bytes of a number, least significant first, as a literal "&h" followed by
-// two hexadecimal digits per byte from the last byte to the first.
-std::string HexLiteral(std::span<const std::uint8_t> bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string literal = "&h";
-    for (auto byte = bytes.rbegin(); byte != bytes.rend(); ++byte) {
-        literal += kDigits[*byte >> 4];
-        literal += kDigits[*byte & 0x0F];
-    }
-    return literal;
-}
-
-// The value of a "&h" literal as an unsigned 32-bit number, so that FF FF FF FF
-// reads 4294967295 and not -1. Leading zeros do not count; a literal whose
-// value needs more than 32 bits is no REG_DWORD number and gives std::nullopt.
-// "&h" with no digits is 0.
-std::optional<std::uint32_t> NumberFromHexLiteral(const std::string &literal) {
+// The bytes of a number, least significant first, as an unsigned 32-bit
+// number, so that FF FF FF FF reads 4294967295 and not -1. Leading zero bytes
+// do not count; bytes whose value needs more than 32 bits are no REG_DWORD
+// number and give std::nullopt. No bytes at all are 0.
+std::optional<std::uint32_t> NumberFromBytes(std::span<const std::uint8_t> bytes) {
     std::uint64_t value = 0;
-    for (std::size_t i = 2; i < literal.size(); ++i) {
-        const char c = literal[i];
-        const int digit = c <= '9' ? c - '0' : c - 'A' + 10;
-        value = value * 16 + static_cast<std::uint64_t>(digit);
+    for (auto byte = bytes.rbegin(); byte != bytes.rend(); ++byte) {
+        value = value * 256 + *byte;
         if (value > 0xFFFFFFFFu) {
             return std::nullopt;
         }
@@ -117,8 +103,7 @@ DecodedValue DecodeRegistryValue(std::uint32_t type,
             if (buffer[kept - 1] == 0) {
                 --kept;  // as a text's terminating NUL
             }
-            const std::optional<std::uint32_t> number =
-                NumberFromHexLiteral(HexLiteral(buffer.first(kept)));
+            const std::optional<std::uint32_t> number = NumberFromBytes(buffer.first(kept));
             if (!number) {
                 return {ValueDecoding::kNumberTooLong, {}};
             }

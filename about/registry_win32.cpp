@@ -7,6 +7,7 @@
 #include <string>
 
 #include "about/sysinfo.h"
+#include "about/wide_text_win32.h"
 
 namespace velistra {
 
@@ -20,17 +21,6 @@ HKEY HandleOf(RegistryKey key) {
             static_cast<ULONG_PTR>(static_cast<LONG>(static_cast<DWORD>(key))));
     }
     return reinterpret_cast<HKEY>(key);
-}
-
-std::wstring Wide(const std::string &utf8) {
-    if (utf8.empty()) {
-        return {};
-    }
-    const int length = static_cast<int>(utf8.size());
-    const int count = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(count), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, wide.data(), count);
-    return wide;
 }
 
 class Win32Registry final : public Registry {

@@ -13,12 +13,12 @@
 #include <QStylePainter>
 #include <algorithm>
 #include <optional>
-#include <vector>
 
 #include "about/about.h"
 #include "engine/draw.h"
 #include "resources/indexed_picture.h"
 #include "toolkit/command_button.h"
+#include "toolkit/control_table.h"
 
 namespace velistra {
 
@@ -87,6 +87,10 @@ constexpr Form1Control kControls[] = {
     Option(20, 5760, 5880, kQuestionOrange, 20), Slot("Label23", 20, 8280, 5880, kSlotCyan, 45),
 };
 // clang-format on
+
+constexpr auto kVai = EntryNamed<QPushButton>(kControls, "Command1");
+constexpr auto kEsci = EntryNamed<QPushButton>(kControls, "Command2");
+constexpr auto kRicomincia = EntryNamed<QPushButton>(kControls, "Command3");
 
 QString OptionName(int question) {
     return QStringLiteral("Option1_%1").arg(question);
@@ -183,12 +187,6 @@ QAccessibleInterface *AnswerSlotInterface(const QString &, QObject *object) {
     return nullptr;
 }
 
-void PaintBackground(QWidget *widget, ColourSpec colour) {
-    if (colour.IsSet) {
-        FixColours(widget, colour.Value);
-    }
-}
-
 QString SlotAccessibleName(int question, const QString &text) {
     const QString caption = FromUtf8(QuestionCaption(question)).trimmed();
     return text.isEmpty() ? QStringLiteral("Risposta a «%1»: nessuna risposta").arg(caption)
@@ -218,11 +216,10 @@ Form1::Form1(RandomSource &random) : m_random(random) {
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("Form1Client"));
     client->setFont(DefaultControlFont());
-    PaintBackground(client, kWindowYellow);
+    FixColours(client, kWindowYellow);
     setCentralWidget(client);
 
-    std::vector<std::pair<int, QWidget *>> tabStops;
-    for (const Form1Control &control : kControls) {
+    const BuiltControls controls = BuildControls(kControls, [&](const Form1Control &control) {
         QWidget *widget = nullptr;
         switch (control.Kind) {
             case K::Label:
@@ -244,6 +241,7 @@ Form1::Form1(RandomSource &random) : m_random(random) {
             case K::OptionButton: {
                 auto *option =
                     new OptionButton(FromUtf8(QuestionCaption(control.Question)), client);
+                option->setObjectName(OptionName(control.Question));
                 m_options[control.Question] = option;
                 widget = option;
                 break;
@@ -256,26 +254,16 @@ Form1::Form1(RandomSource &random) : m_random(random) {
                 break;
             }
         }
-        widget->setObjectName(control.Name ? QString::fromLatin1(control.Name)
-                                           : OptionName(control.Question));
-        widget->setGeometry(control.Box.Pixels());
-        widget->setFont(FontFor(control.Font, client->font()));
-        PaintBackground(widget, control.Background);
-        if (widget->focusPolicy() != Qt::NoFocus) {
-            tabStops.emplace_back(control.Tab, widget);
-        }
-    }
+        return widget;
+    });
 
-    if (QWidget *first = ApplyTabOrder(std::move(tabStops))) {
+    if (QWidget *first = controls.FirstTabStop()) {
         first->setFocus(Qt::OtherFocusReason);
     }
 
-    connect(findChild<QPushButton *>(QStringLiteral("Command1")), &QPushButton::clicked, this,
-            &Form1::OnVaiClicked);
-    connect(findChild<QPushButton *>(QStringLiteral("Command2")), &QPushButton::clicked, this,
-            &Form1::OnEsciClicked);
-    connect(findChild<QPushButton *>(QStringLiteral("Command3")), &QPushButton::clicked, this,
-            &Form1::OnRicominciaClicked);
+    connect(controls[kVai], &QPushButton::clicked, this, &Form1::OnVaiClicked);
+    connect(controls[kEsci], &QPushButton::clicked, this, &Form1::OnEsciClicked);
+    connect(controls[kRicomincia], &QPushButton::clicked, this, &Form1::OnRicominciaClicked);
 
     // Keys a user expects of a desktop program, on the window rather than on
     // the menu entry, which keeps no shortcut of its own.

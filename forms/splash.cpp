@@ -12,8 +12,9 @@
 #include <functional>
 #include <utility>
 
-#include "resources/indexed_picture.h"
 #include "forms/form1.h"
+#include "resources/indexed_picture.h"
+#include "toolkit/control_table.h"
 
 namespace velistra {
 
@@ -35,6 +36,9 @@ constexpr SplashControl kControls[] = {
     {"lblCompany", K::Label, "", {4560, 3270, 2415, 255}, kLeft, LabelSizing::Fixed, {"Arial", 8.25, 400}},
 };
 // clang-format on
+
+constexpr auto kVersion = EntryNamed<QLabel>(kControls, "lblVersion");
+constexpr auto kProductName = EntryNamed<QLabel>(kControls, "lblProductName");
 
 constexpr char kAccessibleDescription[] =
     "Schermata di avvio di Velistra. Un clic sulla cornice apre la finestra principale; "
@@ -79,6 +83,21 @@ private:
     std::function<void()> m_onClick;
     bool m_pressed = false;
 };
+
+// Sets a label's caption; a label that fits its text takes the text's size on
+// one line, keeping the edge its alignment names.
+void SetCaption(QLabel *label, const SplashControl &control, const QString &text) {
+    label->setText(text);
+    if (control.Sizing != LabelSizing::FitsText) {
+        return;
+    }
+    const QRect stored = control.Box.Pixels();
+    QRect fitted(stored.topLeft(), label->sizeHint());
+    if (control.Alignment & Qt::AlignRight) {
+        fitted.moveRight(stored.right());
+    }
+    label->setGeometry(fitted);
+}
 
 // The splash picture (the first image of the GIF file, as a still) for a
 // screen of `pixelRatio` device pixels per logical pixel.
@@ -126,7 +145,7 @@ frmSplash::frmSplash(ProgramVersion version)
     setFixedSize(client->width() + 2 * kBorderWidth, client->height() + 2 * kBorderWidth);
 
     QWidget *frame = nullptr;
-    for (const SplashControl &control : kControls) {
+    const auto make = [&](const SplashControl &control) {
         QWidget *widget = nullptr;
         switch (control.Kind) {
             case K::Frame: {
@@ -152,43 +171,27 @@ frmSplash::frmSplash(ProgramVersion version)
                 break;
             }
         }
-        widget->setObjectName(QString::fromLatin1(control.Name));
-        widget->setGeometry(control.Box.Pixels());
-        widget->setFont(FontFor(control.Font, widget->font()));
         widget->setFocusPolicy(Qt::NoFocus);
+        return widget;
+    };
+    // The stored caption once the label has its font: a label that fits its
+    // text measures the text in it.
+    const auto caption = [](const SplashControl &control, QWidget *widget) {
         if (auto *label = qobject_cast<QLabel *>(widget); label && control.Text) {
-            SetCaption(label, QString::fromUtf8(control.Text));
+            SetCaption(label, control, QString::fromUtf8(control.Text));
         }
-    }
+    };
+    const BuiltControls controls = BuildControls(kControls, make, caption);
 
     // Load.
-    SetCaption(findChild<QLabel *>(QStringLiteral("lblVersion")), VersionText(version));
-    SetCaption(findChild<QLabel *>(QStringLiteral("lblProductName")), ProgramTitle());
+    SetCaption(controls[kVersion], kControls[kVersion.Row], VersionText(version));
+    SetCaption(controls[kProductName], kControls[kProductName.Row], ProgramTitle());
 
     QRect placed(QPoint(), size());
     placed.moveCenter(screen()->availableGeometry().center());
     move(placed.topLeft());
 
     qApp->installEventFilter(this);
-}
-
-void frmSplash::SetCaption(QLabel *label, const QString &text) {
-    label->setText(text);
-    const SplashControl *control = nullptr;
-    for (const SplashControl &candidate : kControls) {
-        if (label->objectName() == QLatin1String(candidate.Name)) {
-            control = &candidate;
-        }
-    }
-    if (!control || control->Sizing != LabelSizing::FitsText) {
-        return;
-    }
-    const QRect stored = control->Box.Pixels();
-    QRect fitted(stored.topLeft(), label->sizeHint());
-    if (control->Alignment & Qt::AlignRight) {
-        fitted.moveRight(stored.right());
-    }
-    label->setGeometry(fitted);
 }
 
 bool frmSplash::eventFilter(QObject *watched, QEvent *event) {

@@ -13,7 +13,6 @@
 #include "toolkit/toolkit.h"
 
 class QKeyEvent;
-class QLabel;
 
 namespace velistra {
 
@@ -78,7 +77,6 @@ protected:
 private:
     void OnFrameClicked();
     void OnKeyPressed();
-    void SetCaption(QLabel *label, const QString &text);
     void BuildMainWindow();
 
     bool m_unloading = false;

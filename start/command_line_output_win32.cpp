@@ -4,17 +4,11 @@
 
 #include <string>
 
+#include "about/wide_text_win32.h"
+
 namespace velistra {
 
 namespace {
-
-std::wstring Wide(std::string_view utf8) {
-    const int size =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
-    return wide;
-}
 
 // A GUI program has a standard handle only when its starter gave it one, as a
 // redirection in a console or a pipe of the program that started it does.

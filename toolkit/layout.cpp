@@ -43,6 +43,12 @@ void FixColours(QWidget *widget, QRgb background) {
     widget->setAutoFillBackground(true);
 }
 
+void FixColours(QWidget *widget, ColourSpec background) {
+    if (background.IsSet) {
+        FixColours(widget, background.Value);
+    }
+}
+
 double ContrastRatio(const QColor &a, const QColor &b) {
     const auto luminance = [](const QColor &colour) {
         const auto linear = [](double channel) {

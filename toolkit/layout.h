@@ -1,8 +1,8 @@
 // The vocabulary of the windows' fixed layout tables: a stored box in twips, a
 // stored font and a stored colour. Each window keeps its controls as one table
-// of these, read by one loop; the layout tests read the same table. Also the
-// tab order that such a table stores, and how a stored colour meets the
-// system's colours.
+// of these, built by BuildControls (control_table.h); the layout tests read
+// the same table. Also the tab order that such a table stores, and how a
+// stored colour meets the system's colours.
 #pragma once
 
 #include <QColor>
@@ -71,6 +71,9 @@ inline constexpr QRgb kStoredTextColour = qRgb(0, 0, 0);
 // Roles of the system that the widget's children paint with (a push button's
 // face and caption) are left to the system.
 void FixColours(QWidget *widget, QRgb background);
+
+// The same for a stored colour; a control with none keeps the toolkit's.
+void FixColours(QWidget *widget, ColourSpec background);
 
 // The WCAG 2 contrast ratio of two colours, from 1 (none) to 21.
 double ContrastRatio(const QColor &a, const QColor &b);

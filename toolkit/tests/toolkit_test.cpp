@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -15,15 +16,45 @@
 #include <QtTest>
 
 #include "engine/draw.h"
-#include "toolkit/layout.h"
 #include "engine/program_random.h"
 #include "tests/support/stand_in_program.h"
 #include "tests/support/window_test_support.h"
+#include "toolkit/control_table.h"
+#include "toolkit/layout.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/twips.h"
 
 namespace velistra {
 namespace {
+
+// A layout table with every column the builder reads: buttons stored against
+// their tab order, a label (which takes no focus) and a row that `make` names.
+enum class ProbeKind { Button, Label };
+struct ProbeControl {
+    const char *Name;
+    ProbeKind Kind;
+    TwipsBox Box;
+    FontSpec Font;
+    ColourSpec Background;
+    int Tab;
+};
+// clang-format off
+constexpr ProbeControl kProbeControls[] = {
+    {"Third", ProbeKind::Button, {150, 150, 1500, 450}, kDefaultControlFont, kDefaultColour, 9},
+    {"Caption", ProbeKind::Label, {150, 750, 3000, 300}, {"Arial", 12.0, 700}, Colour(0x00C0FFFF), 0},
+    {nullptr, ProbeKind::Button, {1800, 150, 1500, 450}, kDefaultControlFont, kDefaultColour, 7},
+    {"First", ProbeKind::Button, {3450, 150, 1500, 450}, kDefaultControlFont, kDefaultColour, 2},
+};
+// clang-format on
+constexpr auto kProbeFirst = EntryNamed<QPushButton>(kProbeControls, "First");
+constexpr auto kProbeCaption = EntryNamed<QLabel>(kProbeControls, "Caption");
+
+// A table without fonts, colours or tab positions, as the splash keeps.
+struct BareControl {
+    const char *Name;
+    TwipsBox Box;
+};
+constexpr BareControl kBareControls[] = {{"Only", {300, 300, 600, 600}}};
 
 // A window kind that counts its loads and its closing handler's runs.
 class ProbeWindow final : public QWidget {
@@ -181,6 +212,70 @@ private slots:
         QFETCH(QColor, expected);
         QCOMPARE(ReadableTextColour(QColor(Qt::black), background, QColor(240, 240, 240)),
                  expected);
+    }
+
+    // Every row becomes its control at the row's place, with the row's name,
+    // box, font and background; the controls that take the focus are chained
+    // by their stored tab positions, and `loaded` sees each one laid out.
+    void buildControlsLaysOutTheTable() {
+        QWidget window;
+        QStringList loadedNames;
+        const BuiltControls built = BuildControls(
+            kProbeControls,
+            [&window](const ProbeControl &control) -> QWidget * {
+                if (control.Kind == ProbeKind::Label) {
+                    return new QLabel(&window);
+                }
+                auto *button = new QPushButton(&window);
+                if (!control.Name) {
+                    button->setObjectName(QStringLiteral("Second"));
+                }
+                return button;
+            },
+            [&loadedNames](const ProbeControl &control, QWidget *widget) {
+                QCOMPARE(widget->geometry(), control.Box.Pixels());
+                loadedNames << widget->objectName();
+            });
+
+        QCOMPARE(built.size(), std::size(kProbeControls));
+        const QStringList names{"Third", "Caption", "Second", "First"};
+        QCOMPARE(loadedNames, names);
+        for (std::size_t row = 0; row < built.size(); ++row) {
+            QCOMPARE(built[row]->parentWidget(), &window);
+            QCOMPARE(built[row]->objectName(), names[static_cast<qsizetype>(row)]);
+            QCOMPARE(built[row]->geometry(), kProbeControls[row].Box.Pixels());
+        }
+
+        QLabel *caption = built[kProbeCaption];
+        QCOMPARE(caption, built[1]);
+        QCOMPARE(caption->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(caption->font().weight(), QFont::Bold);
+        QCOMPARE(caption->palette().color(QPalette::Window), QColor(255, 255, 192));
+        QCOMPARE(caption->palette().color(QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(built[0]->font(), window.font());
+        QVERIFY(!built[0]->autoFillBackground());
+
+        QPushButton *first = built[kProbeFirst];
+        QCOMPARE(built.FirstTabStop(), first);
+        QStringList tabOrder{first->objectName()};
+        for (QWidget *next = first->nextInFocusChain(); next != first;
+             next = next->nextInFocusChain()) {
+            if (next->focusPolicy() != Qt::NoFocus && window.isAncestorOf(next)) {
+                tabOrder << next->objectName();
+            }
+        }
+        QCOMPARE(tabOrder, (QStringList{"First", "Second", "Third"}));
+    }
+
+    // A table that stores no tab positions starts no tab order.
+    void buildControlsTakesOnlyTheColumnsATableHas() {
+        QWidget window;
+        const BuiltControls built = BuildControls(
+            kBareControls, [&window](const BareControl &) { return new QPushButton(&window); });
+        QCOMPARE(built.size(), std::size_t{1});
+        QCOMPARE(built[0]->objectName(), QStringLiteral("Only"));
+        QCOMPARE(built[0]->geometry(), kBareControls[0].Box.Pixels());
+        QCOMPARE(built.FirstTabStop(), nullptr);
     }
 
     void showCreatesAndLoadsOnFirstUseOnly() {

@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "about/sysinfo.h"
+#include "about/wide_text_win32.h"
 #include "tests/support/launcher_fakes.h"
 
 namespace {
 
 using velistra::KeyValueResult;
+using velistra::Wide;
 using velistra::fakes::RecordingRegistry;
 
 int g_passed = 0;
@@ -46,17 +48,6 @@ std::string Shown(const std::string &text) {
         shown = shown.substr(0, 40) + "...(" + std::to_string(text.size()) + " bytes)";
     }
     return shown + "\"";
-}
-
-std::wstring Wide(const std::string &utf8) {
-    if (utf8.empty()) {
-        return {};
-    }
-    const int count =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(count), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), count);
-    return wide;
 }
 
 // ---- Values stored through the real registry ---------------------------------
