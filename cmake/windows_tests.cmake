@@ -3,8 +3,9 @@
 # (preset windows, made by `./build.sh windows`) at VELISTRA_WINDOWS_BUILD_DIR;
 # when ctest starts, its test list is read and each of its tests registered
 # here as windows.<name>. They run under Wine, each in a fresh prefix copied
-# from one template made at the start of the run (fixture windows.wine_template,
-# directory in VELISTRA_WINE_TEMPLATE).
+# from one template, which tools/windows/wine-run.sh keeps in the machine's
+# cache for every build tree; the fixture windows.wine_template makes it
+# before the first of them when it is not there yet.
 
 set(VELISTRA_WINDOWS_BUILD_DIR "" CACHE PATH
     "The Windows build tree (build/windows): its tests run here, and the Windows tests use its program and packages")
@@ -12,9 +13,8 @@ if(NOT VELISTRA_WINDOWS_BUILD_DIR)
     return()
 endif()
 
-set(VELISTRA_WINE_TEMPLATE "${PROJECT_BINARY_DIR}/windows/wine-template")
 add_test(NAME windows.wine_template
-    COMMAND ${PROJECT_SOURCE_DIR}/tools/windows/wine-run.sh --make-template ${VELISTRA_WINE_TEMPLATE})
+    COMMAND ${PROJECT_SOURCE_DIR}/tools/windows/wine-run.sh --make-template)
 set_tests_properties(windows.wine_template PROPERTIES
     LABELS windows FIXTURES_SETUP windows.wine_template TIMEOUT 300)
 
