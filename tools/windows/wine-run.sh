@@ -81,6 +81,7 @@ make_template() {
         exec 8>"$dir.lock"
         flock 8
         if [ ! -f "$dir/system.reg" ]; then
+            need wineboot
             echo "wine-run: making the Wine prefix template $dir" >&2
             rm -rf "$dir".work.*
             local work
@@ -119,7 +120,6 @@ need wine
 need wineserver
 
 if [ "${1:-}" = --make-template ]; then
-    need wineboot
     make_template
     exit 0
 fi
