@@ -51,7 +51,7 @@ cleanup() {
 trap cleanup EXIT
 
 say "making a Wine prefix in $WINEPREFIX"
-(unset DISPLAY; wineboot -i >/dev/null 2>&1; wineserver -w)
+tools/windows/wine-run.sh --make-prefix "$WINEPREFIX"
 
 start_xvfb "$work" 1280x1024
 # One server for every run, kept running between them: each program meets

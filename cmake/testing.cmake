@@ -126,9 +126,10 @@ endfunction()
 # fails and says how to make it, and nothing else fails for the same reason.
 # A target as the command's first word stands for its program, as in add_test.
 #   velistra_add_windows_build_test(NAME COMMAND words... [LABELS more...]
-#       [ENVIRONMENT variables...] [TIMEOUT seconds] [FIXTURES_SETUP fixture])
+#       [ENVIRONMENT variables...] [TIMEOUT seconds] [FIXTURES_SETUP fixture]
+#       [FIXTURES_REQUIRED fixture])
 function(velistra_add_windows_build_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT;FIXTURES_SETUP" "COMMAND;LABELS;ENVIRONMENT")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT;FIXTURES_SETUP;FIXTURES_REQUIRED" "COMMAND;LABELS;ENVIRONMENT")
     list(POP_FRONT arg_COMMAND program)
     if(TARGET ${program})
         set(program "$<TARGET_FILE:${program}>")
@@ -139,7 +140,7 @@ function(velistra_add_windows_build_test name)
     endforeach()
     set(labels windows ${arg_LABELS})
     string(APPEND test ")\nset_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${labels}]==]")
-    foreach(property IN ITEMS ENVIRONMENT TIMEOUT FIXTURES_SETUP)
+    foreach(property IN ITEMS ENVIRONMENT TIMEOUT FIXTURES_SETUP FIXTURES_REQUIRED)
         if(DEFINED arg_${property})
             # A quoted list arrives with its semicolons escaped.
             string(REPLACE "\\;" ";" value "${arg_${property}}")

@@ -3,12 +3,12 @@
 # (preset windows, made by `./build.sh windows`) at VELISTRA_WINDOWS_BUILD_DIR;
 # when ctest starts, and the tree is there, its test list is read and each of
 # its tests registered here as windows.<name>. They run under Wine, each in a
-# fresh prefix copied from one template made at the start of the run (fixture
-# windows.wine_template, directory in VELISTRA_WINE_TEMPLATE).
+# fresh prefix copied from one template, which tools/windows/wine-run.sh keeps
+# in the machine's cache for every build tree; the fixture windows.wine_template
+# makes it before the first of them when it is not there yet.
 
-set(VELISTRA_WINE_TEMPLATE "${PROJECT_BINARY_DIR}/windows/wine-template")
 velistra_add_windows_build_test(windows.wine_template
-    COMMAND ${PROJECT_SOURCE_DIR}/tools/windows/wine-run.sh --make-template ${VELISTRA_WINE_TEMPLATE}
+    COMMAND ${PROJECT_SOURCE_DIR}/tools/windows/wine-run.sh --make-template
     FIXTURES_SETUP windows.wine_template TIMEOUT 300)
 
 # The program file itself: a stripped GUI program that needs only Windows,

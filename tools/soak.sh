@@ -203,7 +203,7 @@ registry_status=0
 if [ "$registry_rounds" -gt 0 ]; then
     say "registry cases under Wine: $registry_rounds rounds (log $soak/registry.log)"
     cmake --preset default >/dev/null
-    ctest --preset default -R '^(windows_launcher_under_wine|windows[.]e2e[.]sysinfo)$' \
+    ctest --preset default -R '^windows[.](sysinfo_win32_tests|e2e[.]sysinfo)$' \
         --no-tests=error --repeat until-fail:"$registry_rounds" --output-on-failure >"$soak/registry.log" 2>&1 ||
         registry_status=$?
     say "registry cases: $(grep -E -m1 'tests passed|No tests' "$soak/registry.log" || echo 'no summary')" \

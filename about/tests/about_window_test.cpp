@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "about/about.h"
-#include "about/registry_memory.h"
-#include "tests/support/launcher_fakes.h"
+#include "about/tests/registry_memory.h"
 #include "forms/form1.h"
 #include "tests/support/colour_support.h"
+#include "tests/support/launcher_fakes.h"
 #include "tests/support/stand_in_program.h"
 #include "tests/support/window_test_support.h"
 #include "toolkit/twips.h"

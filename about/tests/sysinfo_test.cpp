@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "about/registry_memory.h"
 #include "about/sysinfo.h"
+#include "about/tests/registry_memory.h"
 #include "tests/support/launcher_fakes.h"
 
 namespace {
@@ -672,15 +672,6 @@ TEST(MemoryRegistryTest, ReportsSizesAsWindowsDoes) {
         velistra::kErrorInvalidHandle);
     EXPECT_EQ(registry.OpenKey(kHkeyLocalMachine, "SOFTWARE\\Missing", 0, velistra::kKeyRead, key),
               velistra::kErrorFileNotFound);
-}
-
-// The program's own registry on this system holds nothing, so "System Info..."
-// always shows the message here.
-TEST(MemoryRegistryTest, PlatformRegistryIsEmpty) {
-    RecordingServices services;
-    velistra::StartSysInfo(velistra::PlatformRegistry(), services.Services());
-    EXPECT_TRUE(services.Launches.empty());
-    EXPECT_EQ(services.Messages, std::vector<std::string>{kMessage});
 }
 
 }  // namespace

@@ -20,15 +20,16 @@ Scenarios:
   ctrl-q               Ctrl+Q on the main window ends the program, About window and all, with status 0
 
 Driven like a user through xdotool; checked through window properties and screenshots. The harness (the X
-session, the splash and the main window) is the one of tests/e2e.
+session, the splash and the main window) comes from velistra_testing (tests/support).
 """
 
 import argparse
 import os
 import sys
 
-from x_session import ClientListSpy, wait_for
-from velistra_e2e import ESCI, MainWindow, Rect, Velistra, check, run_scenario
+from velistra_testing.layout import ESCI, Rect
+from velistra_testing.program import MainWindow, Velistra, run_scenario
+from velistra_testing.x_session import ClientListSpy, check, wait_for
 
 CAPTION = "Informazioni su Velistra"
 CLIENT = Rect.twips(2340, 1935, 5730, 3555)  # on the screen: 156, 129, 382 x 237

@@ -6,4 +6,4 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 binary=${1:-$root/build/default/velistra}
 [ -x "$binary" ] || { echo "no program at $binary: build it first (cmake --build --preset default)" >&2; exit 2; }
-PYTHONDONTWRITEBYTECODE=1 exec /usr/bin/python3 "$root/tests/e2e/velistra_e2e.py" "$binary" screenshots "$root/docs"
+PYTHONDONTWRITEBYTECODE=1 PYTHONPATH=$root/tests/support exec /usr/bin/python3 "$root/tests/e2e/velistra_e2e.py" "$binary" screenshots "$root/docs"

@@ -26,9 +26,10 @@ import shutil
 import subprocess
 import sys
 
-from velistra_e2e import ESCI, LABEL1, SPLASH_CLIENT, SPLASH_FREE_SURFACE, TITLE_PINK, check, px, scenario_splash
-from weston_session import PATIENCE, SOCKET, HeadlessWeston, WestonSession, plug_ins, poll
-from x_session import Failure, XSession, wait_for
+from velistra_testing.layout import ESCI, LABEL1, SPLASH_CLIENT, SPLASH_FREE_SURFACE, TITLE_PINK, px
+from velistra_testing.program import check_splash
+from velistra_testing.weston_session import PATIENCE, SOCKET, HeadlessWeston, WestonSession, plug_ins
+from velistra_testing.x_session import Failure, XSession, check, wait_for
 
 SURFACE = (239, 239, 239)  # the default theme's window colour, the splash's surface
 # The About window's separator: Line1(1), grey, from 90, 2445 twips, the white Line1(0) just below it.
@@ -118,7 +119,7 @@ def scenario_x11_first(session, binary):
     """Runs in an X session with openbox: the window manager that places windows as designed."""
     wayland = HeadlessWeston(session)
     # An empty QT_QPA_PLATFORM chooses nothing, for Qt as for the program.
-    program = scenario_splash(session, binary, env=dict(wayland.env(), QT_QPA_PLATFORM=""))
+    program = check_splash(session, binary, env=dict(wayland.env(), QT_QPA_PLATFORM=""))
     loaded = plug_ins(program.process.pid)
     check("libqxcb.so" in loaded and "libqwayland-generic.so" not in loaded,
           "with a Wayland display the program runs on %s" % loaded)

@@ -24,8 +24,8 @@ import subprocess
 import sys
 import zipfile
 
-from wine_harness import WinePrefix, windows_build
-from x_session import Failure, XSession, wait_for
+from velistra_testing.wine_harness import WinePrefix, windows_build
+from velistra_testing.x_session import Failure, XSession, wait_for
 
 INSTALL_DIR = r"C:\Program Files\Velistra"
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"

@@ -19,8 +19,8 @@ import xml.etree.ElementTree as ElementTree
 
 import pefile
 
-from wine_harness import WinePrefix, windows_build
-from x_session import Failure
+from velistra_testing.wine_harness import WinePrefix, windows_build
+from velistra_testing.x_session import Failure
 
 RT_MANIFEST = 24
 WINDOWS_10 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"

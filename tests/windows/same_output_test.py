@@ -17,8 +17,8 @@ import os
 import subprocess
 import sys
 
-from wine_harness import WinePrefix, windows_build
-from x_session import PATIENCE, Failure
+from velistra_testing.wine_harness import WinePrefix, windows_build
+from velistra_testing.x_session import PATIENCE, Failure
 
 
 def linux_output(program):

@@ -48,15 +48,14 @@ import sys
 
 from PIL import ImageChops
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+from velistra_testing.layout import (ESCI, LABEL1, LABEL4, RICOMINCIA, SPLASH_CLIENT, SPLASH_FREE_SURFACE, VAI,
+                                     WINDOW_YELLOW, Rect, option_rect, slot_rect)
+from velistra_testing.pixels import changed_outside, dark_pixels, region_pixels
+from velistra_testing.program import MainWindow, Velistra
+from velistra_testing.wine_harness import RegValue, WinePrefix, windows_build
+from velistra_testing.x_session import ClientListSpy, Failure, Window, XSession, check, wait_for
 
-from wine_harness import RegValue, WinePrefix, windows_build  # noqa: E402
-from x_session import ClientListSpy, Failure, Window, XSession, wait_for  # noqa: E402
-from velistra_e2e import (ESCI, LABEL1, LABEL4, RICOMINCIA, SPLASH_CLIENT, SPLASH_FREE_SURFACE,  # noqa: E402
-                          VAI, WINDOW_YELLOW, MainWindow, Rect, Velistra, changed_outside, check, dark_pixels,
-                          option_rect, region_pixels, slot_rect)
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 TITLE = "Velistra"
 ABOUT_CAPTION = "Informazioni su Velistra"

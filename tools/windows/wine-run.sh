@@ -1,29 +1,40 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine in a fresh Wine prefix of its own, removed
 # afterwards, and exits with the program's status. The cross-built tests run
-# through it (the Windows build's CMAKE_CROSSCOMPILING_EMULATOR).
+# through it (the Windows build's CMAKE_CROSSCOMPILING_EMULATOR), and it alone
+# makes Wine prefixes: the Python tests and the benchmarks ask it for theirs.
 #
 #   wine-run.sh [--headless] PROGRAM.exe [ARGS...]
-#   wine-run.sh --make-template DIR
+#   wine-run.sh --make-template
+#   wine-run.sh --make-prefix DIR
 #
 # --headless   hides the X display from Wine (the window tests draw on Qt's
 #              offscreen platform and need none).
-# --make-template DIR  initialises a new prefix in DIR (replacing what is
-#              there); with VELISTRA_WINE_TEMPLATE=DIR later runs start from a
-#              copy of it instead of a wineboot of their own, which is faster.
+# --make-template  makes the template prefix when it is not there yet, and
+#              prints its folder. Every prefix is a copy of it.
+# --make-prefix DIR  makes DIR (which must not exist) a fresh prefix, for a
+#              caller that runs Wine in it itself and removes it afterwards.
 # VELISTRA_WINE_KEEP=1 keeps the prefix and prints where it is.
 # VELISTRA_WINE_GRAPHICS=null runs Wine with no display at all (below).
+#
+# The template is made once per machine and kept in the cache,
+# ${VELISTRA_CACHE_DIR:-~/.cache/velistra}/wine-template-<key>, the key made
+# from what goes into it: Wine's version, wine-fonts.list, wine-fonts.reg and
+# the settings below. Two runs that need it at once make it once (a lock), and
+# a template is only ever seen whole (made aside, then renamed).
 set -euo pipefail
 
-export WINEDEBUG=${WINEDEBUG:--all}
 # Nothing here needs Mono or Gecko: do not offer to install them. Nor may
 # Wine turn Start menu entries into menu entries of this machine's desktop.
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
+overrides='mscoree,mshtml=;winemenubuilder.exe=d'
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-$overrides}
 
 here=$(cd "$(dirname "$0")" && pwd)
+cache=${VELISTRA_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/velistra}
 
 # A new prefix, with the fonts and font replacements that give text Windows'
-# widths (wine-fonts.list, wine-fonts.reg).
+# widths (wine-fonts.list, wine-fonts.reg). Headless, with the settings above.
 init_prefix() {
     mkdir -p "$1/drive_c/windows/Fonts"
     local font
@@ -32,23 +43,92 @@ init_prefix() {
         [ -f "$font" ] || { echo "wine-run: $font is missing (tools/debian-packages.txt)" >&2; exit 1; }
         ln -sf "$font" "$1/drive_c/windows/Fonts/"
     done <"$here/wine-fonts.list"
-    WINEPREFIX=$1 wineboot -i >/dev/null 2>&1
-    WINEPREFIX=$1 wine regedit /S "Z:${here//\//\\}/wine-fonts.reg" >/dev/null 2>&1
-    WINEPREFIX=$1 wineserver -w
+    (
+        unset DISPLAY WAYLAND_DISPLAY
+        export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES=$overrides
+        wineboot -i >/dev/null 2>&1
+        wine regedit /S "Z:${here//\//\\}/wine-fonts.reg" >/dev/null 2>&1
+        wineserver -w
+    )
     grep -q '^\[Software\\\\Wine\\\\Fonts\\\\Replacements\]' "$1/user.reg" || {
         echo "wine-run: the font replacements did not reach $1/user.reg" >&2
         exit 1
     }
 }
 
+need() {
+    command -v "$1" >/dev/null || { echo "wine-run: $1 is not installed (tools/debian-packages.txt: wine, wine64)" >&2; exit 1; }
+}
+
+# The template's folder: its name changes with anything that goes into it.
+template_dir() {
+    local key
+    key=$({
+        wine --version 2>/dev/null
+        cat "$here/wine-fonts.list" "$here/wine-fonts.reg"
+        declare -f init_prefix
+        echo "$overrides"
+    } | sha256sum | cut -c1-16)
+    echo "$cache/wine-template-$key"
+}
+
+make_template() {
+    local dir
+    dir=$(template_dir)
+    if [ ! -f "$dir/system.reg" ]; then
+        mkdir -p "$cache"
+        # Whoever holds the lock makes it; the others wait and find it made.
+        exec 8>"$dir.lock"
+        flock 8
+        if [ ! -f "$dir/system.reg" ]; then
+            need wineboot
+            echo "wine-run: making the Wine prefix template $dir" >&2
+            rm -rf "$dir".work.*
+            local work
+            work=$(mktemp -d "$dir.work.XXXXXX")
+            init_prefix "$work" >&2
+            mv "$work" "$dir"
+        fi
+        exec 8>&-
+    fi
+    echo "$dir"
+}
+
+# A fresh prefix in the new folder $1, copied from the template. Wine's own
+# program files are shared with it (hard links: Wine never rewrites them in
+# place); everything a program may write to, the registry hives, the .ini
+# files and the rest, is the prefix's own.
+new_prefix() {
+    local template=$1 prefix=$2
+    mkdir -p "$prefix"
+    cp -al "$template/." "$prefix/" 2>/dev/null || {
+        # Another file system than the cache's: a whole copy.
+        rm -rf "$prefix"
+        mkdir -p "$prefix"
+        cp -a "$template/." "$prefix/"
+        return
+    }
+    (cd "$template" && find . -type f ! \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.drv' \
+        -o -iname '*.sys' -o -iname '*.nls' -o -iname '*.ocx' -o -iname '*.acm' -o -iname '*.cpl' \
+        -o -iname '*.tlb' -o -iname '*.ds' -o -iname '*.msstyles' \) -print0) |
+        while IFS= read -r -d '' file; do
+            cp --remove-destination "$template/$file" "$prefix/$file"
+        done
+}
+
+need wine
+need wineserver
+
 if [ "${1:-}" = --make-template ]; then
-    dir=$2
-    rm -rf "$dir"
-    mkdir -p "$(dirname "$dir")"
-    tmp=$(mktemp -d "$dir.XXXXXX")
-    DISPLAY='' init_prefix "$tmp"
-    mv "$tmp" "$dir"
-    echo "Wine prefix template ready in $dir"
+    make_template
+    exit 0
+fi
+
+if [ "${1:-}" = --make-prefix ]; then
+    [ $# -eq 2 ] || { echo "usage: $0 --make-prefix DIR" >&2; exit 2; }
+    [ ! -e "$2" ] || { echo "wine-run: $2 is there already" >&2; exit 2; }
+    template=$(make_template)
+    new_prefix "$template" "$2"
     exit 0
 fi
 
@@ -69,18 +149,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-template=${VELISTRA_WINE_TEMPLATE:-}
-if [ -n "$template" ] && [ -f "$template/system.reg" ]; then
-    # Wine's own files are shared with the template (hard links: nothing
-    # rewrites them in place); the registry and everything written later are
-    # the prefix's own.
-    cp -al "$template/." "$prefix/"
-    for hive in "$prefix"/*.reg; do
-        cp --remove-destination "$template/$(basename "$hive")" "$hive"
-    done
-else
-    init_prefix "$prefix"
-fi
+template=$(make_template)
+new_prefix "$template" "$prefix"
 
 # Qt on Windows sends its messages (and Qt Test its results) to the debugger
 # when the program has no console window of its own, as under Wine.

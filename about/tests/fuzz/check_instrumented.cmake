@@ -1,14 +1,14 @@
-# Checks that the objects of a static library that a fuzz target drives carry
-# libFuzzer's coverage instrumentation: every object that defines one of the
-# given functions must call the coverage counters' set-up and the comparison
-# hooks.
-#   cmake -DNM=nm -DARCHIVE=lib.a -DFUNCTIONS="A;B" -P check_instrumented.cmake
+# Checks that the objects of the static libraries that a fuzz target drives
+# carry libFuzzer's coverage instrumentation: every object that defines one of
+# the given functions must call the coverage counters' set-up and the
+# comparison hooks.
+#   cmake -DNM=nm -DARCHIVES="a.a;b.a" -DFUNCTIONS="A;B" -P check_instrumented.cmake
 cmake_minimum_required(VERSION 3.25)
 
-execute_process(COMMAND ${NM} -A ${ARCHIVE}
+execute_process(COMMAND ${NM} -A ${ARCHIVES}
     OUTPUT_VARIABLE listing RESULT_VARIABLE result ERROR_VARIABLE errors)
 if(NOT result EQUAL 0)
-    message(FATAL_ERROR "${NM} failed on ${ARCHIVE}: ${errors}")
+    message(FATAL_ERROR "${NM} failed on ${ARCHIVES}: ${errors}")
 endif()
 string(REPLACE "\n" ";" lines "${listing}")
 
@@ -30,7 +30,7 @@ foreach(function IN LISTS FUNCTIONS)
     endforeach()
     list(REMOVE_DUPLICATES objects)
     if(NOT objects)
-        message(SEND_ERROR "no object of ${ARCHIVE} defines ${function}")
+        message(SEND_ERROR "no object of ${ARCHIVES} defines ${function}")
         set(failed TRUE)
         continue()
     endif()
@@ -54,5 +54,5 @@ foreach(function IN LISTS FUNCTIONS)
     endforeach()
 endforeach()
 if(failed)
-    message(FATAL_ERROR "the library is not instrumented for the fuzzer")
+    message(FATAL_ERROR "the libraries are not instrumented for the fuzzer")
 endif()

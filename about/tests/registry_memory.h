@@ -1,8 +1,6 @@
-// The registry of systems other than Windows: keys and values held in memory,
-// with the result codes, sizes and access rules of Windows' registry for a
-// standard user, and the data as stored (texts in UTF-16). The program's own
-// instance stays empty, so there the system-information tool is never found;
-// tests fill their own.
+// A registry for the tests: keys and values held in memory, with the result
+// codes, sizes and access rules of Windows' registry for a standard user, and
+// the data as stored (texts in UTF-16). Each test fills its own.
 #pragma once
 
 #include <cstdint>

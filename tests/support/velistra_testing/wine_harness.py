@@ -1,12 +1,14 @@
 """A fresh Wine prefix for one test, and the Windows programs run in it.
 
-WinePrefix makes its own prefix in a temporary folder (wineboot -i, no debug
-chatter, no offer to install Mono or Gecko), runs Windows programs in it with
-`wine` (whose exit status is the program's, which the prefix checks once),
-writes registry values byte for byte through a .reg file, reads them back as
-the program's registry reader sees them, and ends every Wine process of the
-prefix and removes it at the end.  The prefix's drive C: is a host folder, so
-files are planted and markers looked for directly.
+WinePrefix has tools/windows/wine-run.sh make its prefix in a temporary
+folder (a copy of the runner's template, with its fonts and font
+replacements), runs Windows programs in it with `wine` (no debug chatter, no
+offer to install Mono or Gecko; its exit status is the program's, which the
+prefix checks once), writes registry values byte for byte through a .reg
+file, reads them back as the program's registry reader sees them, and ends
+every Wine process of the prefix and removes it at the end.  The prefix's
+drive C: is a host folder, so files are planted and markers looked for
+directly.
 
 Every wait polls a state; nothing here sleeps for a fixed time.
 """
@@ -15,31 +17,13 @@ import os
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+from velistra_testing.x_session import PATIENCE, Failure
 
-from x_session import PATIENCE, Failure  # noqa: E402
-
-# The faces the program asks for, on their metric twins (the Windows widths).
-FONT_REPLACEMENTS = os.path.join(HERE, "..", "..", "tools", "windows", "wine-fonts.reg")
-FONT_FILES = os.path.join(HERE, "..", "..", "tools", "windows", "wine-fonts.list")
-
-
-def link_fonts(prefix):
-    """Links the fonts of wine-fonts.list into the prefix's C:\\windows\\Fonts, where Wine lists them."""
-    fonts = os.path.join(prefix, "drive_c", "windows", "Fonts")
-    os.makedirs(fonts, exist_ok=True)
-    with open(FONT_FILES) as listing:
-        for line in listing:
-            font = line.strip()
-            if not font or font.startswith("#"):
-                continue
-            if not os.path.isfile(font):
-                raise Failure("%s is missing (tools/debian-packages.txt)" % font)
-            os.symlink(font, os.path.join(fonts, os.path.basename(font)))
+# The one maker of Wine prefixes.
+WINE_RUN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "windows",
+                        "wine-run.sh")
 
 # The folder of the Windows build, and what it must hold.
 WINDOWS_DIR_VARIABLE = "VELISTRA_WINDOWS_BUILD_DIR"
@@ -136,19 +120,15 @@ class WinePrefix:
                 os.environ[key] = value
 
     def boot(self):
-        # Made headless: the prefix does not depend on any X server.
-        saved, self.display = self.display, None
-        try:
-            link_fonts(self.path)
-            self._run([_need("wineboot"), "-i"], "wineboot -i")
-            self._booted = True
-            self._run([_need("wine"), "regedit", "/S", "Z:" + os.path.abspath(FONT_REPLACEMENTS).replace("/", "\\")],
-                      "regedit of the font replacements")
-            self.wait_idle()
-        finally:
-            self.display = saved
+        # The runner makes prefixes headless: this one depends on no X server.
+        result = subprocess.run([WINE_RUN, "--make-prefix", self.path], env=self.env(), capture_output=True,
+                                timeout=PATIENCE * 4)
+        if result.returncode != 0:
+            raise Failure("wine-run.sh --make-prefix failed (%d): %s" % (
+                result.returncode, result.stderr.decode(errors="replace")[-2000:]))
+        self._booted = True
         if not os.path.isfile(os.path.join(self.path, "system.reg")):
-            raise Failure("wineboot made no prefix in %s" % self.path)
+            raise Failure("wine-run.sh made no prefix in %s" % self.path)
         with open(os.path.join(self.path, "user.reg"), encoding="utf-8", errors="replace") as f:
             if "[Software\\\\Wine\\\\Fonts\\\\Replacements]" not in f.read():
                 raise Failure("the font replacements did not reach the prefix %s" % self.path)

@@ -42,6 +42,11 @@ def wait_for(condition, what, limit=PATIENCE, interval=0.05):
         interval = min(interval * 1.5, 0.5)
 
 
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
 def _need(tool):
     path = shutil.which(tool)
     if not path:

@@ -1,10 +1,12 @@
-// The launcher on real Windows registry calls, run under Wine: stores values
-// with RegSetValueExA and RegSetValueExW, reads them back through GetKeyValue
-// and the Win32 registry, runs StartSysInfo against the two real locations
-// with real program launches (beside planted look-alikes and scripts), and
-// reads the program's version record back through the version API. Prints
-// one line per check and "N passed, N failed" at the end.
+// The launcher on real Windows registry calls: stores values with
+// RegSetValueExA and RegSetValueExW, reads them back through GetKeyValue and
+// the Win32 registry, runs StartSysInfo against the two real locations with
+// real program launches (beside planted look-alikes and scripts), and reads
+// the program's version record, built into this program, back through the
+// version API. Under Wine each run has a prefix of its own.
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -22,17 +24,9 @@ using velistra::KeyValueResult;
 using velistra::Wide;
 using velistra::fakes::RecordingRegistry;
 
-int g_passed = 0;
-int g_failed = 0;
-
+// One check of a table's row: a failure says what was checked and what came.
 void Check(bool ok, const std::string &what, const std::string &detail = {}) {
-    if (ok) {
-        ++g_passed;
-        std::printf("ok   %s\n", what.c_str());
-    } else {
-        ++g_failed;
-        std::printf("FAIL %s%s%s\n", what.c_str(), detail.empty() ? "" : ": ", detail.c_str());
-    }
+    EXPECT_TRUE(ok) << what << (detail.empty() ? "" : ": ") << detail;
 }
 
 std::string Shown(const std::string &text) {
@@ -685,23 +679,29 @@ void CheckVersionRecord(const char *self) {
           "program icon 1 loads at 32 x 32");
 }
 
-}  // namespace
+// The stand-in for the system-information tool (tests/windows/marker_tool.cpp).
+std::wstring MarkerTool() {
+    return Wide(VELISTRA_MARKER_TOOL);
+}
 
-int main() {
-    char self[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    wchar_t selfWide[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, selfWide, MAX_PATH);
-    std::wstring markerTool = selfWide;
-    markerTool = markerTool.substr(0, markerTool.find_last_of(L'\\') + 1) + L"marker_tool.exe";
-
+TEST(Win32RegistryTest, GetKeyValueReadsWhatWasStored) {
     std::printf("note ANSI code page %u\n", GetACP());
     CheckValues();
-    CheckStartSysInfo(markerTool);
-    CheckExactPaths(markerTool);
-    CheckVersionRecord(self);
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, kCheckKey);
-
-    std::printf("%d passed, %d failed\n", g_passed, g_failed);
-    return g_failed == 0 ? 0 : 1;
 }
+
+TEST(Win32RegistryTest, StartSysInfoLaunchesTheRegisteredTool) {
+    CheckStartSysInfo(MarkerTool());
+}
+
+TEST(Win32RegistryTest, StartSysInfoStartsExactlyTheStoredProgram) {
+    CheckExactPaths(MarkerTool());
+}
+
+TEST(VersionRecordTest, CarriesTheProgramsIdentity) {
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    CheckVersionRecord(self);
+}
+
+}  // namespace

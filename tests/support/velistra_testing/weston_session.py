@@ -18,7 +18,7 @@ import subprocess
 
 from PIL import Image, ImageChops, ImageFilter
 
-from x_session import PATIENCE, Failure, XSession, _need, wait_for
+from velistra_testing.x_session import PATIENCE, Failure, XSession, _need, wait_for
 
 BACKGROUND = (0x20, 0x40, 0x60)
 SOCKET = "velistra-wayland"

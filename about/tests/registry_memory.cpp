@@ -1,4 +1,4 @@
-#include "about/registry_memory.h"
+#include "about/tests/registry_memory.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,16 +8,6 @@
 namespace velistra {
 
 namespace {
-
-constexpr RegistryKey kFirstPredefinedKey = 0x80000000;  // HKEY_CLASSES_ROOT
-constexpr RegistryKey kLastPredefinedKey = 0x80000006;   // HKEY_CURRENT_CONFIG
-
-// Flags that choose a registry view rather than asking for a right.
-constexpr std::uint32_t kKeyWow64Flags = 0x0100 | 0x0200;
-
-bool IsPredefined(RegistryKey key) {
-    return key >= kFirstPredefinedKey && key <= kLastPredefinedKey;
-}
 
 // Registry names compare without regard to case.
 std::string Folded(const std::string &name) {
@@ -59,7 +49,7 @@ void MemoryRegistry::CreateKey(RegistryKey root, const std::string &keyName) {
 }
 
 std::optional<MemoryRegistry::Path> MemoryRegistry::KeyOf(RegistryKey key) const {
-    if (IsPredefined(key)) {
+    if (IsPredefinedKey(key)) {
         return Path{key, ""};
     }
     if (const auto open = m_open.find(key); open != m_open.end()) {
@@ -80,8 +70,7 @@ RegistryResult MemoryRegistry::OpenKey(RegistryKey root, const std::string &name
     if (!path.second.empty() && !m_keys.contains(path)) {
         return kErrorFileNotFound;
     }
-    // What Windows grants a standard user below HKEY_LOCAL_MACHINE: reading.
-    if (path.first == kHkeyLocalMachine && (access & ~(kKeyRead | kKeyWow64Flags)) != 0) {
+    if (!GrantedToStandardUser(path.first, access)) {
         return kErrorAccessDenied;
     }
 
@@ -122,12 +111,6 @@ RegistryResult MemoryRegistry::QueryValue(RegistryKey key, const std::string &va
 
 void MemoryRegistry::CloseKey(RegistryKey key) {
     m_open.erase(key);
-}
-
-// The program's registry on this system: nothing is registered in it.
-Registry &PlatformRegistry() {
-    static MemoryRegistry registry;
-    return registry;
 }
 
 }  // namespace velistra
