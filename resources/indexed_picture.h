@@ -1,7 +1,7 @@
 // Pictures that the program carries compiled in as pixels, made at build time
 // from the pictures in resources/ by tools/embed_picture.py, each at its own
-// size and at twice the resolution for high-density screens. A window makes its QImage straight from them, without Qt's image
-// plug-ins or a decoder.
+// size and at twice the resolution for high-density screens. A window makes
+// its QImage straight from them, without Qt's image plug-ins or a decoder.
 #pragma once
 
 #include <cstdint>
