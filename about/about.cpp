@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "resources/indexed_picture.h"
 #include "toolkit/command_button.h"
 #include "toolkit/control_table.h"
 #include "toolkit/layout.h"
@@ -55,8 +56,13 @@ constexpr auto kVersion = EntryNamed<QLabel>(kControls, "lblVersion");
 constexpr auto kOk = EntryNamed<QPushButton>(kControls, "cmdOK");
 constexpr auto kSysInfo = EntryNamed<QPushButton>(kControls, "cmdSysInfo");
 
-constexpr char kPicture[] = ":/velistra/about.png";
-constexpr QSize kPictureSize(32, 32);  // its own pixels, half its twin's
+// The picture (about.png, 32 x 32) for a screen of `pixelRatio` device pixels
+// per logical pixel, from the pixels compiled into the program.
+QPixmap AboutPicture(qreal pixelRatio) {
+    return PictureForScreen(
+        CompiledImage(kAboutPicture),
+        TakesDensePictures(pixelRatio) ? CompiledImage(kAboutPicture2x) : QImage(), pixelRatio);
+}
 
 // The line's pixels in client coordinates: from the first point to the
 // second, `ThicknessPixels` wide, growing down (or right) from the line.
@@ -158,8 +164,7 @@ frmAbout::frmAbout(ProgramVersion version, Registry &registry, SysInfoServices s
                 auto *picture = new QLabel(this);
                 picture->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
                 picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                picture->setPixmap(ScreenPicture(QString::fromLatin1(kPicture), kPictureSize,
-                                                 screen()->devicePixelRatio()));
+                picture->setPixmap(AboutPicture(screen()->devicePixelRatio()));
                 picture->setFocusPolicy(Qt::NoFocus);
                 widget = picture;
                 break;

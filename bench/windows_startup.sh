@@ -14,7 +14,7 @@
 #
 # VELISTRA_WINDOWS_BUILD_DIR names the Windows tree (default build/windows, made by
 # ./build.sh windows); VELISTRA_PROBE the start-up probe (default the one of
-# the default tree, build/default/tests/robust/velistra_launch_probe). Nothing
+# the default tree, build/default/bench/velistra_launch_probe). Nothing
 # here passes or fails on a time; the script fails when a program does not
 # start, paint its window and end on a key press as it should, and when a
 # figure does not come out as a finite number.
@@ -29,7 +29,7 @@ else
     pairs=${1:-21}
     fi
 windows_dir=${VELISTRA_WINDOWS_BUILD_DIR:-build/windows}
-probe=${VELISTRA_PROBE:-build/default/tests/robust/velistra_launch_probe}
+probe=${VELISTRA_PROBE:-build/default/bench/velistra_launch_probe}
 program=$windows_dir/Velistra.exe
 reference=$windows_dir/velistra_reference_window.exe
 say() { printf '==> %s\n' "$*" >&2; }

@@ -1,8 +1,7 @@
 // Pictures that the program carries compiled in as pixels, made at build time
-// from the GIF files in resources/ by tools/embed_picture.py: the splash
-// picture at its own size and at twice the resolution for high-density
-// screens. A window makes its QImage straight from them, without Qt's image
-// plug-ins or a decoder.
+// from the pictures in resources/ by tools/embed_picture.py, each at its own
+// size and at twice the resolution for high-density screens. A window makes
+// its QImage straight from them, without Qt's image plug-ins or a decoder.
 #pragma once
 
 #include <cstdint>
@@ -26,5 +25,10 @@ extern const IndexedPicture kSplashPicture2x;
 // (64 x 64), in library velistra_icon_pixels.
 extern const IndexedPicture kForm1Icon;
 extern const IndexedPicture kForm1Icon2x;
+
+// The About window's picture, about.png (32 x 32), and its twin about@2x.png
+// (64 x 64), in library velistra_about_pixels.
+extern const IndexedPicture kAboutPicture;
+extern const IndexedPicture kAboutPicture2x;
 
 }  // namespace velistra

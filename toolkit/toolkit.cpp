@@ -246,12 +246,6 @@ public:
     }
 };
 
-QString DenseTwin(const QString &picture) {
-    QString twin = picture;
-    twin.insert(twin.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
-    return twin;
-}
-
 // 32 bits with premultiplied alpha: the format Qt paints and scales fastest,
 // with no palette to look up.
 QImage InThirtyTwoBits(const QImage &image) {
@@ -311,13 +305,6 @@ QPixmap DenseForScreen(const QImage &dense, QSize size, qreal pixelRatio) {
 QPixmap PictureForScreen(const QImage &picture, const QImage &dense, qreal pixelRatio) {
     return TakesDensePictures(pixelRatio) ? DenseForScreen(dense, picture.size(), pixelRatio)
                                           : PlainForScreen(picture);
-}
-
-QPixmap ScreenPicture(const QString &picture, QSize size, qreal pixelRatio) {
-    // Only the file the screen takes is decoded.
-    return TakesDensePictures(pixelRatio)
-               ? DenseForScreen(QImage(DenseTwin(picture)), size, pixelRatio)
-               : PlainForScreen(QImage(picture));
 }
 
 void ShowMessage(const QString &text, QWidget *parent) {

@@ -178,10 +178,6 @@ constexpr bool TakesDensePictures(qreal pixelRatio) {
 // scales safely should the window move to another screen.)
 QPixmap PictureForScreen(const QImage &picture, const QImage &dense, qreal pixelRatio);
 
-// The picture file NAME.png, `size` logical pixels, or its twin NAME@2x.png,
-// for a screen of `pixelRatio`, as PictureForScreen makes it.
-QPixmap ScreenPicture(const QString &picture, QSize size, qreal pixelRatio);
-
 // ---- Services ----------------------------------------------------------------
 
 // A modal message box with `text`, an OK button only, no icon, bearing the

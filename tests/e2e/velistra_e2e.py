@@ -69,6 +69,12 @@ def scenario_key_arrow(session, binary):
     program.wait_main_window(splash)
 
 
+def image_plugins(program):
+    """The names of the image plug-ins loaded into the program so far."""
+    with open("/proc/%d/maps" % program.process.pid) as maps:
+        return sorted({line.rsplit("/", 1)[-1].strip() for line in maps if "/imageformats/" in line})
+
+
 def scenario_main_window(session, binary):
     program = Velistra(session, binary)
     splash = program.wait_splash()
@@ -87,8 +93,7 @@ def scenario_main_window(session, binary):
     check(image.getpixel((form.origin[0] + 2, form.origin[1] + 2)) == WINDOW_YELLOW, "window is not yellow")
     # Its icon is compiled in and the style's pictures are read only when drawn:
     # opening it has loaded no image plug-in.
-    with open("/proc/%d/maps" % program.process.pid) as maps:
-        plugins = sorted({line.rsplit("/", 1)[-1].strip() for line in maps if "/imageformats/" in line})
+    plugins = image_plugins(program)
     check(not plugins, "opening the main window loaded image plug-ins: %s" % ", ".join(plugins))
 
 
@@ -254,6 +259,9 @@ def scenario_scale(ratio, env=None, resources=None):
         shot = wait_for(lambda: (lambda image: image if len(set(region_pixels(image, icon))) > 4 else None)(
             session.screenshot()), "the About window's picture to be painted")
         check(program.alive(), "the program ended after opening the About window")
+        # Its picture is compiled in too, made for the screen from its pixels.
+        plugins = image_plugins(program)
+        check(not plugins, "opening the About window loaded image plug-ins: %s" % ", ".join(plugins))
         if folder:
             shot.save(os.path.join(folder, "windows.png"))
         session.key("Escape")
