@@ -140,16 +140,9 @@ class WineVelistra(Velistra):
             return None
         return wait_for(placed, "the splash to stay in place")
 
-    def splash_client_origin(self, splash):
-        return splash.x + (splash.width - SPLASH_CLIENT[0]) // 2, splash.y + (splash.height - SPLASH_CLIENT[1]) // 2
-
     def wait_splash_painted(self, splash):
         box = Rect(splash.x, splash.y, splash.width, splash.height)
         wait_for(lambda: dark_pixels(self.session.screenshot(), box) > 500, "the splash to be painted")
-
-    def click_splash_frame(self, splash):
-        x0, y0 = self.splash_client_origin(splash)
-        self.session.click(x0 + SPLASH_FREE_SURFACE[0], y0 + SPLASH_FREE_SURFACE[1])
 
     def wait_main_window(self, splash):
         def opened():
