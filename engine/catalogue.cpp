@@ -437,7 +437,7 @@ constexpr std::array<std::string_view, 428> kTexts = {
     /* 382 */ "Primavera in anticipo: a febbraio fiorisce il ciliegio, e il portinaio.",
     /* 383 */ "Gelo: baci col passamontagna. Lana in bocca, nessuno ci guadagna.",
     /* 384 */ "Radio: <<pioggia a tratti>>. Tra un tratto e l'altro, passa ai fatti.",
-    /* 385 */ "Giornale: sole. Telefono: pioggia. Esci, e passa sotto la loggia.",
+    /* 385 */ "Giornale: sole. Telefono: neve. Esci, e se gela, bacio breve.",
     // 19: Devo scegliere Lui /Lei o laltro/l'altra ?
     /* 386 */ "Dolce o pane? La prima persona è pane: il dolce stanca, il pane rimane.",
     /* 387 */ "Suoni, e abbaia il cane. Con l'altra persona, suonano le campane.",
