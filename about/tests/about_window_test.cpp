@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "about/about.h"
-#include "about/tests/registry_memory.h"
+#include "about/registry_memory.h"
 #include "forms/form1.h"
 #include "tests/support/colour_support.h"
 #include "tests/support/launcher_fakes.h"
