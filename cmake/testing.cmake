@@ -154,9 +154,12 @@ function(velistra_add_windows_build_test name)
     set_property(GLOBAL APPEND_STRING PROPERTY VELISTRA_WINDOWS_BUILD_TESTS "${test})\n")
 endfunction()
 
-# Once every directory is read: the script that registers those tests.
+# Once every directory is read: the one script that registers those tests,
+# and after them the Windows tree's own (VELISTRA_WINDOWS_BUILD_LISTING, set by
+# cmake/windows_tests.cmake), when that tree is there.
 function(velistra_write_windows_build_tests)
     get_property(tests GLOBAL PROPERTY VELISTRA_WINDOWS_BUILD_TESTS)
+    get_property(listing GLOBAL PROPERTY VELISTRA_WINDOWS_BUILD_LISTING)
     set(tree "${VELISTRA_WINDOWS_BUILD_DIR}")
     set(script "${PROJECT_BINARY_DIR}/windows/windows_build_tests.ctest.cmake")
     file(GENERATE OUTPUT ${script} CONTENT "# The tests of the Windows build in ${tree}.
@@ -165,6 +168,6 @@ if(NOT EXISTS [==[${tree}/CTestTestfile.cmake]==])
     set_tests_properties(windows.build_missing PROPERTIES LABELS windows)
     return()
 endif()
-${tests}")
+${tests}${listing}")
     set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
