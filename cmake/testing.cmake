@@ -106,16 +106,14 @@ function(velistra_add_window_run test program)
 endfunction()
 
 # A Qt Test program NAME_tests of the windows, drawing on the offscreen
-# platform with the program's pictures, run once as ui.NAME.
+# platform, run once as ui.NAME. A test that reads the picture files
+# (:/velistra/...) links velistra_resources.
 #   velistra_add_window_test(NAME SOURCES... LINK libraries...)
 function(velistra_add_window_test name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINK")
     add_executable(${name}_tests ${arg_UNPARSED_ARGUMENTS}
         ${PROJECT_SOURCE_DIR}/tests/support/window_test_support.h)
     target_link_libraries(${name}_tests PRIVATE ${arg_LINK} Qt6::Test)
-    if(TARGET velistra_resources)
-        target_link_libraries(${name}_tests PRIVATE velistra_resources)
-    endif()
     velistra_use_offscreen_platform(${name}_tests)
     velistra_add_window_run(ui.${name} ${name}_tests)
 endfunction()
