@@ -99,14 +99,6 @@ void SetCaption(QLabel *label, const SplashControl &control, const QString &text
     label->setGeometry(fitted);
 }
 
-// The splash picture (the first image of the GIF file, as a still) for a
-// screen of `pixelRatio` device pixels per logical pixel.
-QPixmap SplashPicture(qreal pixelRatio) {
-    return PictureForScreen(
-        CompiledImage(kSplashPicture),
-        TakesDensePictures(pixelRatio) ? CompiledImage(kSplashPicture2x) : QImage(), pixelRatio);
-}
-
 // The fixed dialog border, drawn by the window itself: the window manager
 // draws none around a splash window.
 constexpr int kBorderWidth = 2;
@@ -157,7 +149,9 @@ frmSplash::frmSplash(ProgramVersion version)
             case K::Image: {
                 auto *image = new DisplayLabel(frame);
                 image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                image->setPixmap(SplashPicture(screen()->devicePixelRatio()));
+                // The splash picture: the first image of the GIF file, as a still.
+                image->setPixmap(PictureForScreen(kSplashPicture, kSplashPicture2x,
+                                                  screen()->devicePixelRatio()));
                 widget = image;
                 break;
             }
