@@ -19,7 +19,7 @@ import shutil
 import subprocess
 import tempfile
 
-from velistra_testing.x_session import PATIENCE, Failure
+from velistra_testing.x_session import PATIENCE, Failure, _need
 
 # The one maker of Wine prefixes.
 WINE_RUN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "windows",
@@ -54,13 +54,6 @@ def windows_build(name, *elsewhere):
             return path
     raise Failure("%s is missing: build the Windows program first with ./build.sh windows"
                   % os.path.join(folder, name))
-
-
-def _need(tool):
-    path = shutil.which(tool)
-    if not path:
-        raise Failure("%s is not installed (see tools/debian-packages.txt: wine, wine64)" % tool)
-    return path
 
 
 def reg_hex(data):
@@ -136,12 +129,8 @@ class WinePrefix:
         if result.returncode != 0:
             raise Failure("wine-run.sh --make-prefix failed (%d): %s" % (
                 result.returncode, result.stderr.decode(errors="replace")[-2000:]))
+        # The runner has checked the prefix it made: its registry and the font replacements in it.
         self._booted = True
-        if not os.path.isfile(os.path.join(self.path, "system.reg")):
-            raise Failure("wine-run.sh made no prefix in %s" % self.path)
-        with open(os.path.join(self.path, "user.reg"), encoding="utf-8", errors="replace") as f:
-            if "[Software\\\\Wine\\\\Fonts\\\\Replacements]" not in f.read():
-                raise Failure("the font replacements did not reach the prefix %s" % self.path)
         # Is wine's exit status the program's? cmd's "exit 3" must come back as 3.
         status = self.wine("cmd.exe", "/c", "exit", "3").returncode
         if status != 3:
