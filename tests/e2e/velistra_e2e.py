@@ -34,7 +34,7 @@ from velistra_testing.layout import (ESCI, LABEL1, LABEL4, QUESTIONS, RICOMINCIA
                                      option_rect, slot_colour, slot_rect)
 from velistra_testing.pixels import changed_outside, check_readable, dark_pixels, luminance, region_pixels
 from velistra_testing.program import MainWindow, Velistra, check_splash, run_scenario
-from velistra_testing.x_session import ClientListSpy, Failure, XSession, check, wait_for
+from velistra_testing.x_session import ClientListSpy, Failure, XSession, check, mapped_files, wait_for
 
 
 # ---- scenarios
@@ -71,8 +71,7 @@ def scenario_key_arrow(session, binary):
 
 def image_plugins(program):
     """The names of the image plug-ins loaded into the program so far."""
-    with open("/proc/%d/maps" % program.process.pid) as maps:
-        return sorted({line.rsplit("/", 1)[-1].strip() for line in maps if "/imageformats/" in line})
+    return sorted({os.path.basename(path) for path in mapped_files(program.process.pid) if "/imageformats/" in path})
 
 
 def scenario_main_window(session, binary):
