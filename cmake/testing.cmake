@@ -106,16 +106,19 @@ function(velistra_add_window_run test program)
 endfunction()
 
 # A Qt Test program NAME_tests of the windows, drawing on the offscreen
-# platform, run once as ui.NAME. A test that reads the picture files
+# platform, run once as ui.NAME; with NO_RUN the caller registers its runs
+# (velistra_add_window_run). A test that reads the picture files
 # (:/velistra/...) links velistra_resources.
-#   velistra_add_window_test(NAME SOURCES... LINK libraries...)
+#   velistra_add_window_test(NAME SOURCES... LINK libraries... [NO_RUN])
 function(velistra_add_window_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINK")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "NO_RUN" "" "LINK")
     add_executable(${name}_tests ${arg_UNPARSED_ARGUMENTS}
         ${PROJECT_SOURCE_DIR}/tests/support/window_test_support.h)
     target_link_libraries(${name}_tests PRIVATE ${arg_LINK} Qt6::Test)
     velistra_use_offscreen_platform(${name}_tests)
-    velistra_add_window_run(ui.${name} ${name}_tests)
+    if(NOT arg_NO_RUN)
+        velistra_add_window_run(ui.${name} ${name}_tests)
+    endif()
 endfunction()
 
 # A test of the Windows build (VELISTRA_WINDOWS_BUILD_DIR, made by ./build.sh
