@@ -99,6 +99,11 @@ void SetCaption(QLabel *label, const SplashControl &control, const QString &text
     label->setGeometry(fitted);
 }
 
+// The same for the label of the row `entry`.
+void SetCaption(const BuiltControls &controls, TableEntry<QLabel> entry, const QString &text) {
+    SetCaption(controls[entry], kControls[entry.Row], text);
+}
+
 // The fixed dialog border, drawn by the window itself: the window manager
 // draws none around a splash window.
 constexpr int kBorderWidth = 2;
@@ -178,8 +183,8 @@ frmSplash::frmSplash(ProgramVersion version)
     const BuiltControls controls = BuildControls(kControls, make, caption);
 
     // Load.
-    SetCaption(controls[kVersion], kControls[kVersion.Row], VersionText(version));
-    SetCaption(controls[kProductName], kControls[kProductName.Row], ProgramTitle());
+    SetCaption(controls, kVersion, VersionText(version));
+    SetCaption(controls, kProductName, ProgramTitle());
 
     QRect placed(QPoint(), size());
     placed.moveCenter(screen()->availableGeometry().center());
