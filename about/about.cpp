@@ -56,14 +56,6 @@ constexpr auto kVersion = EntryNamed<QLabel>(kControls, "lblVersion");
 constexpr auto kOk = EntryNamed<QPushButton>(kControls, "cmdOK");
 constexpr auto kSysInfo = EntryNamed<QPushButton>(kControls, "cmdSysInfo");
 
-// The picture (about.png, 32 x 32) for a screen of `pixelRatio` device pixels
-// per logical pixel, from the pixels compiled into the program.
-QPixmap AboutPicture(qreal pixelRatio) {
-    return PictureForScreen(
-        CompiledImage(kAboutPicture),
-        TakesDensePictures(pixelRatio) ? CompiledImage(kAboutPicture2x) : QImage(), pixelRatio);
-}
-
 // The line's pixels in client coordinates: from the first point to the
 // second, `ThicknessPixels` wide, growing down (or right) from the line.
 QRect LinePixels(const AboutLine &line) {
@@ -164,7 +156,10 @@ frmAbout::frmAbout(ProgramVersion version, Registry &registry, SysInfoServices s
                 auto *picture = new QLabel(this);
                 picture->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
                 picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                picture->setPixmap(AboutPicture(screen()->devicePixelRatio()));
+                // The picture (about.png, 32 x 32), from the pixels compiled into the
+                // program.
+                picture->setPixmap(
+                    PictureForScreen(kAboutPicture, kAboutPicture2x, screen()->devicePixelRatio()));
                 picture->setFocusPolicy(Qt::NoFocus);
                 widget = picture;
                 break;

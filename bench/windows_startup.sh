@@ -41,7 +41,12 @@ done
 wine=$(command -v wine) || { echo "wine is not installed" >&2; exit 1; }
 
 work=$(mktemp -d)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEPREFIX=$work/prefix
+# Wine's settings are the runner's, as in the tests.
+settings=$(tools/windows/wine-run.sh --env)
+while IFS= read -r setting; do
+    export "${setting?}"
+done <<<"$settings"
 cleanup() {
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true

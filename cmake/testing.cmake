@@ -106,18 +106,19 @@ function(velistra_add_window_run test program)
 endfunction()
 
 # A Qt Test program NAME_tests of the windows, drawing on the offscreen
-# platform with the program's pictures, run once as ui.NAME.
-#   velistra_add_window_test(NAME SOURCES... LINK libraries...)
+# platform, run once as ui.NAME; with NO_RUN the caller registers its runs
+# (velistra_add_window_run). A test that reads the picture files
+# (:/velistra/...) links velistra_resources.
+#   velistra_add_window_test(NAME SOURCES... LINK libraries... [NO_RUN])
 function(velistra_add_window_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINK")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "NO_RUN" "" "LINK")
     add_executable(${name}_tests ${arg_UNPARSED_ARGUMENTS}
         ${PROJECT_SOURCE_DIR}/tests/support/window_test_support.h)
     target_link_libraries(${name}_tests PRIVATE ${arg_LINK} Qt6::Test)
-    if(TARGET velistra_resources)
-        target_link_libraries(${name}_tests PRIVATE velistra_resources)
-    endif()
     velistra_use_offscreen_platform(${name}_tests)
-    velistra_add_window_run(ui.${name} ${name}_tests)
+    if(NOT arg_NO_RUN)
+        velistra_add_window_run(ui.${name} ${name}_tests)
+    endif()
 endfunction()
 
 # A test of the Windows build (VELISTRA_WINDOWS_BUILD_DIR, made by ./build.sh
@@ -154,9 +155,12 @@ function(velistra_add_windows_build_test name)
     set_property(GLOBAL APPEND_STRING PROPERTY VELISTRA_WINDOWS_BUILD_TESTS "${test})\n")
 endfunction()
 
-# Once every directory is read: the script that registers those tests.
+# Once every directory is read: the one script that registers those tests,
+# and after them the Windows tree's own (VELISTRA_WINDOWS_BUILD_LISTING, set by
+# cmake/windows_tests.cmake), when that tree is there.
 function(velistra_write_windows_build_tests)
     get_property(tests GLOBAL PROPERTY VELISTRA_WINDOWS_BUILD_TESTS)
+    get_property(listing GLOBAL PROPERTY VELISTRA_WINDOWS_BUILD_LISTING)
     set(tree "${VELISTRA_WINDOWS_BUILD_DIR}")
     set(script "${PROJECT_BINARY_DIR}/windows/windows_build_tests.ctest.cmake")
     file(GENERATE OUTPUT ${script} CONTENT "# The tests of the Windows build in ${tree}.
@@ -165,6 +169,6 @@ if(NOT EXISTS [==[${tree}/CTestTestfile.cmake]==])
     set_tests_properties(windows.build_missing PROPERTIES LABELS windows)
     return()
 endif()
-${tests}")
+${tests}${listing}")
     set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()

@@ -22,8 +22,10 @@ if(VELISTRA_MINGW_OBJDUMP)
             -P ${CMAKE_CURRENT_LIST_DIR}/windows_program_check.cmake)
 endif()
 
-set(velistra_windows_tests_script "${PROJECT_BINARY_DIR}/windows/windows_tests.ctest.cmake")
-configure_file(${CMAKE_CURRENT_LIST_DIR}/windows_tests.ctest.cmake.in
-    ${velistra_windows_tests_script} @ONLY)
-set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES
-    ${velistra_windows_tests_script})
+# The Windows tree's own tests, read from its test list: the end of the script
+# that registers the tests above.
+file(READ ${CMAKE_CURRENT_LIST_DIR}/windows_tests.ctest.cmake.in velistra_windows_listing)
+string(CONFIGURE "${velistra_windows_listing}" velistra_windows_listing @ONLY)
+set_property(GLOBAL PROPERTY VELISTRA_WINDOWS_BUILD_LISTING "${velistra_windows_listing}")
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_LIST_DIR}/windows_tests.ctest.cmake.in)

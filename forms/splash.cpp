@@ -99,12 +99,9 @@ void SetCaption(QLabel *label, const SplashControl &control, const QString &text
     label->setGeometry(fitted);
 }
 
-// The splash picture (the first image of the GIF file, as a still) for a
-// screen of `pixelRatio` device pixels per logical pixel.
-QPixmap SplashPicture(qreal pixelRatio) {
-    return PictureForScreen(
-        CompiledImage(kSplashPicture),
-        TakesDensePictures(pixelRatio) ? CompiledImage(kSplashPicture2x) : QImage(), pixelRatio);
+// The same for the label of the row `entry`.
+void SetCaption(const BuiltControls &controls, TableEntry<QLabel> entry, const QString &text) {
+    SetCaption(controls[entry], kControls[entry.Row], text);
 }
 
 // The fixed dialog border, drawn by the window itself: the window manager
@@ -157,7 +154,9 @@ frmSplash::frmSplash(ProgramVersion version)
             case K::Image: {
                 auto *image = new DisplayLabel(frame);
                 image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                image->setPixmap(SplashPicture(screen()->devicePixelRatio()));
+                // The splash picture: the first image of the GIF file, as a still.
+                image->setPixmap(PictureForScreen(kSplashPicture, kSplashPicture2x,
+                                                  screen()->devicePixelRatio()));
                 widget = image;
                 break;
             }
@@ -184,8 +183,8 @@ frmSplash::frmSplash(ProgramVersion version)
     const BuiltControls controls = BuildControls(kControls, make, caption);
 
     // Load.
-    SetCaption(controls[kVersion], kControls[kVersion.Row], VersionText(version));
-    SetCaption(controls[kProductName], kControls[kProductName.Row], ProgramTitle());
+    SetCaption(controls, kVersion, VersionText(version));
+    SetCaption(controls, kProductName, ProgramTitle());
 
     QRect placed(QPoint(), size());
     placed.moveCenter(screen()->availableGeometry().center());

@@ -1,10 +1,9 @@
 #include "start/command_line_output.h"
 
 #include <windows.h>
+#include <QString>
 
-#include <string>
-
-#include "about/wide_text_win32.h"
+#include "toolkit/toolkit.h"
 
 namespace velistra {
 
@@ -21,15 +20,20 @@ HANDLE StandardHandle(bool is_error) {
     return handle;
 }
 
+// Qt's UTF-16, as Windows' wide calls take it.
+LPCWSTR WideChars(const QString &text) {
+    return reinterpret_cast<LPCWSTR>(text.utf16());
+}
+
 }  // namespace
 
 void ShowCommandLineText(std::string_view text, bool is_error, std::string_view title) {
     if (const HANDLE handle = StandardHandle(is_error)) {
         DWORD written = 0;
-        const std::wstring wide = Wide(text);
+        const QString wide = FromUtf8(text);
         // A console takes wide text whatever its code page; a file or a pipe the UTF-8.
         if (GetFileType(handle) == FILE_TYPE_CHAR &&
-            WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written,
+            WriteConsoleW(handle, WideChars(wide), static_cast<DWORD>(wide.size()), &written,
                           nullptr)) {
             return;
         }
@@ -39,7 +43,7 @@ void ShowCommandLineText(std::string_view text, bool is_error, std::string_view 
     // Started from Explorer or a shortcut, there is nowhere to write: as Qt's
     // own command line parser does, the text goes into a message box.
     const UINT icon = is_error ? MB_ICONERROR : MB_ICONINFORMATION;
-    MessageBoxW(nullptr, Wide(text).c_str(), Wide(title).c_str(),
+    MessageBoxW(nullptr, WideChars(FromUtf8(text)), WideChars(FromUtf8(title)),
                 MB_OK | MB_TOPMOST | MB_SETFOREGROUND | icon);
 }
 

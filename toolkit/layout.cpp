@@ -20,7 +20,10 @@ QFont FontFor(const FontSpec &stored, const QFont &defaultFont) {
     return font;
 }
 
-void FixColours(QWidget *widget, QRgb background) {
+namespace {
+
+// A stored background and the colours that go with it (FixColours).
+void FixStoredColours(QWidget *widget, QRgb background) {
     const QColor surface(background);
     const QColor text(kStoredTextColour);
     // Nothing in the windows is ever disabled; should something be, its text
@@ -43,9 +46,11 @@ void FixColours(QWidget *widget, QRgb background) {
     widget->setAutoFillBackground(true);
 }
 
+}  // namespace
+
 void FixColours(QWidget *widget, ColourSpec background) {
     if (background.IsSet) {
-        FixColours(widget, background.Value);
+        FixStoredColours(widget, background.Value);
     }
 }
 

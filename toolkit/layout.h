@@ -69,10 +69,8 @@ inline constexpr QRgb kStoredTextColour = qRgb(0, 0, 0);
 // it, in every role Qt paints the widget's text and marks with: black text,
 // option marks on white. No colour of the system's theme then shows on it.
 // Roles of the system that the widget's children paint with (a push button's
-// face and caption) are left to the system.
-void FixColours(QWidget *widget, QRgb background);
-
-// The same for a stored colour; a control with none keeps the toolkit's.
+// face and caption) are left to the system. A control with no stored colour
+// keeps the toolkit's.
 void FixColours(QWidget *widget, ColourSpec background);
 
 // The WCAG 2 contrast ratio of two colours, from 1 (none) to 21.

@@ -307,6 +307,13 @@ QPixmap PictureForScreen(const QImage &picture, const QImage &dense, qreal pixel
                                           : PlainForScreen(picture);
 }
 
+QPixmap PictureForScreen(const IndexedPicture &picture, const IndexedPicture &dense,
+                         qreal pixelRatio) {
+    return PictureForScreen(CompiledImage(picture),
+                            TakesDensePictures(pixelRatio) ? CompiledImage(dense) : QImage(),
+                            pixelRatio);
+}
+
 void ShowMessage(const QString &text, QWidget *parent) {
     // On the heap and watched: should the parent window be released while the
     // box is open, it takes the box with it, and nothing here may free it twice.

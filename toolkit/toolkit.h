@@ -178,6 +178,11 @@ constexpr bool TakesDensePictures(qreal pixelRatio) {
 // scales safely should the window move to another screen.)
 QPixmap PictureForScreen(const QImage &picture, const QImage &dense, qreal pixelRatio);
 
+// The same for a picture compiled into the program and its twin, as a window
+// shows it: the twin is read only for a screen that takes it.
+QPixmap PictureForScreen(const IndexedPicture &picture, const IndexedPicture &dense,
+                         qreal pixelRatio);
+
 // ---- Services ----------------------------------------------------------------
 
 // A modal message box with `text`, an OK button only, no icon, bearing the

@@ -1,22 +1,18 @@
 // The About window in process, on Qt's offscreen platform.
-#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "about/about.h"
-#include "about/tests/registry_memory.h"
-#include "forms/form1.h"
+#include "about/registry_memory.h"
 #include "tests/support/colour_support.h"
 #include "tests/support/launcher_fakes.h"
 #include "tests/support/stand_in_program.h"
@@ -91,16 +87,6 @@ int AboutWindowCount() {
     return count;
 }
 
-// Runs the event loop as main() does, with `first` as the first thing it
-// handles; returns exec()'s status. If the program never ends, Qt Test's
-// watchdog stops the test.
-int RunProgram(std::function<void()> first) {
-    QTimer::singleShot(0, qApp, std::move(first));
-    const int status = QApplication::exec();
-    QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
-    return status;
-}
-
 }  // namespace
 
 class AboutWindowTest : public QObject {
@@ -124,8 +110,6 @@ private slots:
     void sysInfoLeavesTheWindowOpen_data();
     void sysInfoLeavesTheWindowOpen();
     void sysInfoLaunchesThePathWhole();
-    void keepsTheProgramRunningAfterTheMainWindow();
-    void esciEndsBoth();
     void everyTextReadsUnderTheTheme_data();
     void everyTextReadsUnderTheTheme();
     void textFollowsAThemeChange();
@@ -134,10 +118,7 @@ private slots:
     void focusIsVisibleOnBothButtons_data();
     void focusIsVisibleOnBothButtons();
     void showingBringsBackAMinimisedWindow();
-    void closingTheMainWindowBringsBackAMinimisedAboutWindow();
     void aMinimisedAboutWindowAloneComesBack();
-    void aMinimisedAboutWindowStaysMinimisedBesideTheMainWindow();
-    void ctrlQEndsTheProgramFromHere();
 };
 
 void AboutWindowTest::cleanup() {
@@ -485,49 +466,6 @@ void AboutWindowTest::sysInfoLaunchesThePathWhole() {
     QVERIFY(about && about->isVisible());
 }
 
-void AboutWindowTest::keepsTheProgramRunningAfterTheMainWindow() {
-    QSignalSpy lastWindowClosed(qApp, &QGuiApplication::lastWindowClosed);
-    bool aboutOpenAfterMainClosed = false;
-    qsizetype closedSignalsAfterMainClosed = -1;
-
-    Form1 *form1 = ShowWindow<Form1>();
-    const int status = RunProgram([&] {
-        form1->findChild<QAction *>(QStringLiteral("Informazioni"))->trigger();
-        QVERIFY(OpenWindow<frmAbout>());
-        form1->close();
-        QTimer::singleShot(0, qApp, [&] {
-            aboutOpenAfterMainClosed = OpenWindow<frmAbout>() != nullptr;
-            closedSignalsAfterMainClosed = lastWindowClosed.count();
-            if (frmAbout *about = OpenWindow<frmAbout>()) {
-                Child<QPushButton>(about, "cmdOK")->click();
-            } else {
-                QCoreApplication::exit(1);
-            }
-        });
-    });
-
-    QVERIFY(aboutOpenAfterMainClosed);
-    QCOMPARE(closedSignalsAfterMainClosed, 0);
-    QCOMPARE(lastWindowClosed.count(), 1);  // when the About window closed
-    QCOMPARE(status, 0);
-}
-
-void AboutWindowTest::esciEndsBoth() {
-    Form1 *form1 = ShowWindow<Form1>();
-    QPointer<frmAbout> about;
-    const int status = RunProgram([&] {
-        form1->findChild<QAction *>(QStringLiteral("Informazioni"))->trigger();
-        about = OpenWindow<frmAbout>();
-        form1->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
-    });
-
-    QCOMPARE(status, 0);
-    QVERIFY(!about.isNull());
-    QVERIFY(!about->isVisible());
-    QVERIFY(!form1->isVisible());
-    QCOMPARE(OpenWindow<frmAbout>(), nullptr);
-}
-
 // Every text, read from the painted window: the labels stand on the theme's
 // background and read there, in the stored black on a light theme and in the
 // theme's own text colour on a dark one; the buttons are the theme's.
@@ -667,26 +605,6 @@ void AboutWindowTest::showingBringsBackAMinimisedWindow() {
     QCOMPARE(Child<QLabel>(about, "lblTitle")->text(), QStringLiteral("loaded once"));
 }
 
-// The About window has no task-bar button: left minimised when the main
-// window closes, it would be out of the user's reach with the program still
-// running, so it comes back.
-void AboutWindowTest::closingTheMainWindowBringsBackAMinimisedAboutWindow() {
-    bool restored = false;
-    Form1 *form1 = ShowWindow<Form1>();
-    const int status = RunProgram([&] {
-        form1->findChild<QAction *>(QStringLiteral("Informazioni"))->trigger();
-        QPointer<frmAbout> about = OpenWindow<frmAbout>();
-        about->showMinimized();
-        QTRY_VERIFY(about->isMinimized());
-        form1->close();
-        QTRY_VERIFY(about && !about->isMinimized());
-        restored = about->isVisible();
-        Child<QPushButton>(about, "cmdOK")->click();
-    });
-    QVERIFY(restored);
-    QCOMPARE(status, 0);
-}
-
 void AboutWindowTest::aMinimisedAboutWindowAloneComesBack() {
     ShowAboutWindow();
     QPointer<frmAbout> about = OpenWindow<frmAbout>();
@@ -694,45 +612,6 @@ void AboutWindowTest::aMinimisedAboutWindowAloneComesBack() {
     about->showMinimized();
     QTRY_VERIFY(about && !about->isMinimized());
     QVERIFY(about->isVisible());
-}
-
-// Beside the main window, which has its task-bar button, the About window
-// stays minimised as the user left it.
-void AboutWindowTest::aMinimisedAboutWindowStaysMinimisedBesideTheMainWindow() {
-    Form1 *form1 = ShowWindow<Form1>();
-    QVERIFY(QTest::qWaitForWindowExposed(form1));
-    form1->findChild<QAction *>(QStringLiteral("Informazioni"))->trigger();
-    QPointer<frmAbout> about = OpenWindow<frmAbout>();
-    about->showMinimized();
-    QTRY_VERIFY(about->isMinimized());
-    // Long enough for any bringing back to have run.
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents();
-    QVERIFY(about->isMinimized());
-    // The same with the main window minimised too: it keeps its task-bar button.
-    form1->showMinimized();
-    QTRY_VERIFY(form1->isMinimized());
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents();
-    QVERIFY(about->isMinimized());
-}
-
-// Ctrl+Q in the About window ends the program as "Esci" does.
-void AboutWindowTest::ctrlQEndsTheProgramFromHere() {
-    Form1 *form1 = ShowWindow<Form1>();
-    form1->findChild<QAction *>(QStringLiteral("Informazioni"))->trigger();
-    QPointer<frmAbout> about = OpenWindow<frmAbout>();
-    QVERIFY(QTest::qWaitForWindowActive(about));
-    test::CloseCounter counter;
-    form1->installEventFilter(&counter);
-    about->installEventFilter(&counter);
-    const int status = RunProgram(
-        [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier); });
-    QCOMPARE(status, 0);
-    QVERIFY(about);
-    QVERIFY(!about->isVisible());
-    QVERIFY(!form1->isVisible());
-    QCOMPARE(counter.closes, 0);
 }
 
 }  // namespace velistra

@@ -17,10 +17,12 @@
 #include "about/sysinfo.h"
 #include "about/wide_text_win32.h"
 #include "tests/support/launcher_fakes.h"
+#include "toolkit/program_identity.h"
 
 namespace {
 
 using velistra::KeyValueResult;
+using velistra::Utf8;
 using velistra::Wide;
 using velistra::fakes::RecordingRegistry;
 
@@ -299,15 +301,6 @@ Outcome RunStartSysInfo() {
     Check(registry.KeysLeftOpen() == 0 && registry.StrayCalls() == 0, "keys closed");
     return {launcher.Launches, messages, Exists(ToolPath() + L".ran"),
             Exists(PlantedPath() + L".ran")};
-}
-
-std::string Utf8(const std::wstring &wide) {
-    const int count = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                          nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(count), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), count,
-                        nullptr, nullptr);
-    return utf8;
 }
 
 void CheckStartSysInfo(const std::wstring &markerTool) {
@@ -631,12 +624,15 @@ void CheckVersionRecord(const char *self) {
     if (VerQueryValueA(info.data(), "\\", reinterpret_cast<void **>(&fixed), &length) &&
         fixed != nullptr) {
         const DWORD high = MAKELONG(VELISTRA_VERSION_MINOR, VELISTRA_VERSION_MAJOR);
-        const DWORD low = MAKELONG(0, VELISTRA_VERSION_PATCH);
+        const DWORD low = MAKELONG(0, VELISTRA_VERSION_REVISION);
+        const std::string version = std::to_string(VELISTRA_VERSION_MAJOR) + '.' +
+                                    std::to_string(VELISTRA_VERSION_MINOR) + '.' +
+                                    std::to_string(VELISTRA_VERSION_REVISION) + ".0";
         Check(fixed->dwSignature == VS_FFI_SIGNATURE, "fixed file information");
         Check(fixed->dwFileVersionMS == high && fixed->dwFileVersionLS == low,
-              "file version " VELISTRA_VERSION_TEXT ".0");
+              "file version " + version);
         Check(fixed->dwProductVersionMS == high && fixed->dwProductVersionLS == low,
-              "product version " VELISTRA_VERSION_TEXT ".0");
+              "product version " + version);
         Check((fixed->dwFileFlags & fixed->dwFileFlagsMask) == 0, "no file flags");
         Check(fixed->dwFileOS == VOS__WINDOWS32, "operating system Win32");
         Check(fixed->dwFileType == VFT_APP, "file type application");
@@ -664,9 +660,9 @@ void CheckVersionRecord(const char *self) {
         {"CompanyName", "-"},
         {"FileVersion", versionText},
         {"ProductVersion", versionText},
-        {"ProductName", VELISTRA_TITLE},
-        {"InternalName", VELISTRA_TITLE},
-        {"OriginalFilename", VELISTRA_TITLE ".exe"},
+        {"ProductName", VELISTRA_TITLE_TEXT},
+        {"InternalName", VELISTRA_TITLE_TEXT},
+        {"OriginalFilename", VELISTRA_TITLE_TEXT ".exe"},
     };
     for (const auto &entry : strings) {
         const std::string value = VersionString(info, entry.Name);

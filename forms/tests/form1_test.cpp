@@ -1,8 +1,9 @@
 // The main window: its layout against the one table and against the stored
 // values, its colours (read from the painted window under a light and a dark
 // theme), fonts, tab order and focus, the answer slots, "VAI", "Ricomincia",
-// "Esci", Enter on a button, the keyboard shortcuts, the menu entry and what
-// the window tells a screen reader.
+// "Esci", Enter on a button, the keyboard shortcuts, the menu entry, what the
+// window tells a screen reader, and the About window it opens: the program
+// runs on and ends with the two of them as it should.
 #include <QAccessible>
 #include <QAction>
 #include <QLabel>
@@ -14,10 +15,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "about/about.h"
 #include "engine/catalogue.h"
 #include "engine/draw.h"
-#include "forms/form1.h"
 #include "engine/program_random.h"
+#include "forms/form1.h"
 #include "tests/support/colour_support.h"
 #include "tests/support/window_test_support.h"
 
@@ -1029,6 +1031,110 @@ private slots:
         for (const AccessibleEventRecord &event : RecordedAccessibleEvents()) {
             QVERIFY(event.Type != QAccessible::TextUpdated || event.Object == slot);
         }
+    }
+
+    // The About window opened from here, and the program's end with it.
+    void keepsTheProgramRunningAfterTheMainWindow() {
+        QSignalSpy lastWindowClosed(qApp, &QGuiApplication::lastWindowClosed);
+        bool aboutOpenAfterMainClosed = false;
+        qsizetype closedSignalsAfterMainClosed = -1;
+
+        Form1 *form1 = ShowWindow<Form1>();
+        const int status = test::RunProgramLoop(qApp, [&] {
+            form1->findChild<QAction *>(QStringLiteral("Informazioni"))->trigger();
+            QVERIFY(OpenWindow<frmAbout>());
+            form1->close();
+            QTimer::singleShot(0, qApp, [&] {
+                aboutOpenAfterMainClosed = OpenWindow<frmAbout>() != nullptr;
+                closedSignalsAfterMainClosed = lastWindowClosed.count();
+                if (frmAbout *about = OpenWindow<frmAbout>()) {
+                    about->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+                } else {
+                    QCoreApplication::exit(1);
+                }
+            });
+        });
+
+        QVERIFY(aboutOpenAfterMainClosed);
+        QCOMPARE(closedSignalsAfterMainClosed, 0);
+        QCOMPARE(lastWindowClosed.count(), 1);  // when the About window closed
+        QCOMPARE(status, 0);
+    }
+
+    void esciEndsBoth() {
+        Form1 *form1 = ShowWindow<Form1>();
+        QPointer<frmAbout> about;
+        const int status = test::RunProgramLoop(qApp, [&] {
+            form1->findChild<QAction *>(QStringLiteral("Informazioni"))->trigger();
+            about = OpenWindow<frmAbout>();
+            form1->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+        });
+
+        QCOMPARE(status, 0);
+        QVERIFY(!about.isNull());
+        QVERIFY(!about->isVisible());
+        QVERIFY(!form1->isVisible());
+        QCOMPARE(OpenWindow<frmAbout>(), nullptr);
+    }
+
+    // The About window has no task-bar button: left minimised when the main
+    // window closes, it would be out of the user's reach with the program still
+    // running, so it comes back.
+    void closingTheMainWindowBringsBackAMinimisedAboutWindow() {
+        bool restored = false;
+        Form1 *form1 = ShowWindow<Form1>();
+        const int status = test::RunProgramLoop(qApp, [&] {
+            form1->findChild<QAction *>(QStringLiteral("Informazioni"))->trigger();
+            QPointer<frmAbout> about = OpenWindow<frmAbout>();
+            about->showMinimized();
+            QTRY_VERIFY(about->isMinimized());
+            form1->close();
+            QTRY_VERIFY(about && !about->isMinimized());
+            restored = about->isVisible();
+            about->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        });
+        QVERIFY(restored);
+        QCOMPARE(status, 0);
+    }
+
+    // Beside the main window, which has its task-bar button, the About window
+    // stays minimised as the user left it.
+    void aMinimisedAboutWindowStaysMinimisedBesideTheMainWindow() {
+        Form1 *form1 = ShowWindow<Form1>();
+        QVERIFY(QTest::qWaitForWindowExposed(form1));
+        form1->findChild<QAction *>(QStringLiteral("Informazioni"))->trigger();
+        QPointer<frmAbout> about = OpenWindow<frmAbout>();
+        about->showMinimized();
+        QTRY_VERIFY(about->isMinimized());
+        // Long enough for any bringing back to have run.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(about->isMinimized());
+        // The same with the main window minimised too: it keeps its task-bar button.
+        form1->showMinimized();
+        QTRY_VERIFY(form1->isMinimized());
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(about->isMinimized());
+    }
+
+    // Ctrl+Q in the About window ends the program as "Esci" does.
+    void ctrlQEndsTheProgramFromHere() {
+        Form1 *form1 = ShowWindow<Form1>();
+        form1->findChild<QAction *>(QStringLiteral("Informazioni"))->trigger();
+        QPointer<frmAbout> about = OpenWindow<frmAbout>();
+        QVERIFY(QTest::qWaitForWindowActive(about));
+        test::CloseCounter counter;
+        form1->installEventFilter(&counter);
+        about->installEventFilter(&counter);
+        const int status = test::RunProgramLoop(qApp, [] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+        });
+        QCOMPARE(status, 0);
+        QVERIFY(about);
+        QVERIFY(!about->isVisible());
+        QVERIFY(!form1->isVisible());
+        QCOMPARE(counter.closes, 0);
     }
 
 private:

@@ -27,14 +27,14 @@ import argparse
 import os
 import sys
 
+from velistra_testing.layout import ABOUT_CAPTION as CAPTION
+from velistra_testing.layout import ABOUT_CLIENT as CLIENT
+from velistra_testing.layout import ABOUT_OK as OK
+from velistra_testing.layout import ABOUT_SYS_INFO as SYS_INFO
 from velistra_testing.layout import ESCI, Rect
 from velistra_testing.program import MainWindow, Velistra, run_scenario
 from velistra_testing.x_session import ClientListSpy, check, wait_for
 
-CAPTION = "Informazioni su Velistra"
-CLIENT = Rect.twips(2340, 1935, 5730, 3555)  # on the screen: 156, 129, 382 x 237
-OK = Rect.twips(4245, 2625, 1260, 345)
-SYS_INFO = Rect.twips(4260, 3075, 1245, 345)
 PIC_ICON = Rect.twips(240, 240, 540, 540)
 GREY = (128, 128, 128)
 WHITE = (255, 255, 255)
@@ -55,8 +55,7 @@ class Program:
         return [w for w in self.velistra.windows() if self.session.wm_name(w.id) == caption]
 
     def choose_informazioni(self):
-        # The menu bar's only entry, at its left end, between the title bar and the layout.
-        self.session.click(self.main.x + 40, (self.main.y + self.form.origin[1]) // 2)
+        self.form.choose_informazioni()
 
     def open_about(self):
         self.choose_informazioni()

@@ -30,11 +30,11 @@ import os
 import sys
 
 from velistra_testing.layout import (ESCI, LABEL1, LABEL4, QUESTIONS, RICOMINCIA, SPLASH_CLIENT, SPLASH_FRAME,
-                                     SPLASH_FREE_SURFACE, TITLE_PINK, TWIPS_PER_PIXEL, VAI, WINDOW_YELLOW, Rect,
-                                     option_rect, slot_colour, slot_rect)
+                                     SPLASH_FREE_SURFACE, SPLASH_PICTURE, TITLE_PINK, TWIPS_PER_PIXEL, VAI,
+                                     WINDOW_YELLOW, Rect, option_rect, slot_colour, slot_rect)
 from velistra_testing.pixels import changed_outside, check_readable, dark_pixels, luminance, region_pixels
 from velistra_testing.program import MainWindow, Velistra, check_splash, run_scenario
-from velistra_testing.x_session import ClientListSpy, Failure, XSession, check, wait_for
+from velistra_testing.x_session import ClientListSpy, Failure, XSession, check, mapped_files, wait_for
 
 
 # ---- scenarios
@@ -71,8 +71,7 @@ def scenario_key_arrow(session, binary):
 
 def image_plugins(program):
     """The names of the image plug-ins loaded into the program so far."""
-    with open("/proc/%d/maps" % program.process.pid) as maps:
-        return sorted({line.rsplit("/", 1)[-1].strip() for line in maps if "/imageformats/" in line})
+    return sorted({os.path.basename(path) for path in mapped_files(program.process.pid) if "/imageformats/" in path})
 
 
 def scenario_main_window(session, binary):
@@ -227,7 +226,7 @@ def scenario_scale(ratio, env=None, resources=None):
               "splash is %dx%d, expected %dx%d and a thin border at %g" % ((splash.width, splash.height) + client
                                                                            + (ratio,)))
         box = Rect(splash.x, splash.y, splash.width, splash.height)
-        picture = Rect.twips(150 + 360, 60 + 1080, 2310, 2265)
+        picture = SPLASH_PICTURE
         picture = Rect(round(picture.x * ratio), round(picture.y * ratio), round(picture.width * ratio),
                        round(picture.height * ratio)).moved(splash.x + (splash.width - client[0]) // 2,
                                                             splash.y + (splash.height - client[1]) // 2)

@@ -25,7 +25,7 @@ import sys
 import zipfile
 
 from velistra_testing.wine_harness import WinePrefix, windows_build
-from velistra_testing.x_session import Failure, XSession, wait_for
+from velistra_testing.x_session import Failure, XSession, check, wait_for
 
 INSTALL_DIR = r"C:\Program Files\Velistra"
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
@@ -33,11 +33,6 @@ START_MENUS = [r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs",
                r"C:\users\%s\AppData\Roaming\Microsoft\Windows\Start Menu\Programs"]
 GPL = b"GNU GENERAL PUBLIC LICENSE"
 LGPL = b"GNU LESSER GENERAL PUBLIC LICENSE"
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def one_file(pattern):

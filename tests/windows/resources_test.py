@@ -20,7 +20,7 @@ import xml.etree.ElementTree as ElementTree
 import pefile
 
 from velistra_testing.wine_harness import WinePrefix, windows_build
-from velistra_testing.x_session import Failure
+from velistra_testing.x_session import Failure, check
 
 RT_MANIFEST = 24
 WINDOWS_10 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
@@ -31,11 +31,6 @@ NAMESPACES = {
     "ws2005": "http://schemas.microsoft.com/SMI/2005/WindowsSettings",
     "ws2016": "http://schemas.microsoft.com/SMI/2016/WindowsSettings",
 }
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def manifest(pe, path):

@@ -48,7 +48,8 @@ import sys
 
 from PIL import ImageChops
 
-from velistra_testing.layout import (ESCI, LABEL1, LABEL4, RICOMINCIA, SPLASH_CLIENT, SPLASH_FREE_SURFACE, VAI,
+from velistra_testing.layout import (ABOUT_CAPTION, ABOUT_CLIENT, ABOUT_OK, ABOUT_SYS_INFO, ESCI, LABEL1, LABEL4,
+                                     RICOMINCIA, SPLASH_CLIENT, SPLASH_FREE_SURFACE, SPLASH_PICTURE, VAI,
                                      WINDOW_YELLOW, Rect, option_rect, slot_rect)
 from velistra_testing.pixels import changed_outside, dark_pixels, region_pixels
 from velistra_testing.program import MainWindow, Velistra
@@ -58,10 +59,6 @@ from velistra_testing.x_session import ClientListSpy, Failure, Window, XSession,
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 TITLE = "Velistra"
-ABOUT_CAPTION = "Informazioni su Velistra"
-ABOUT_CLIENT = Rect.twips(2340, 1935, 5730, 3555)  # 156, 129, 382 x 237 on the screen
-ABOUT_OK = Rect.twips(4245, 2625, 1260, 345)
-ABOUT_SYS_INFO = Rect.twips(4260, 3075, 1245, 345)
 
 LOCATION1 = r"SOFTWARE\Microsoft\Shared Tools\MSINFO"
 LOCATION2 = r"SOFTWARE\Microsoft\Shared Tools Location"
@@ -307,8 +304,7 @@ class About:
         self.run, self.session, self.program, self.main, self.form = run, run.session, program, main, form
 
     def choose_informazioni(self):
-        # The menu bar's only entry, at its left end, between the title bar and the layout.
-        self.session.click(self.main.x + 40, (self.main.y + self.form.origin[1]) // 2)
+        self.form.choose_informazioni()
 
     def open(self):
         """Opens the About window; its client area on the screen (the id is the window's)."""
@@ -692,7 +688,7 @@ def scenario_scale(dpi):
               "splash is %dx%d, expected %dx%d and at most a thin border at %d dpi"
               % ((splash.width, splash.height) + client + (dpi,)))
         x0, y0 = splash.x + (splash.width - client[0]) // 2, splash.y + (splash.height - client[1]) // 2
-        picture = Rect.twips(150 + 360, 60 + 1080, 2310, 2265)
+        picture = SPLASH_PICTURE
         picture = Rect(x0 + round(picture.x * ratio), y0 + round(picture.y * ratio), round(picture.width * ratio),
                        round(picture.height * ratio))
 

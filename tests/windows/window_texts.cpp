@@ -8,19 +8,11 @@
 #include <cstdio>
 #include <string>
 
+#include "about/wide_text_win32.h"
+
 namespace {
 
-std::string Utf8(const std::wstring &text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
-                        nullptr, nullptr);
-    return out;
-}
+using velistra::Utf8;
 
 // The text the system keeps for a window, read without a message to its
 // program, which may be too busy to answer.

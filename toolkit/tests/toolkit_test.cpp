@@ -15,8 +15,6 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "engine/draw.h"
-#include "engine/program_random.h"
 #include "tests/support/stand_in_program.h"
 #include "tests/support/window_test_support.h"
 #include "toolkit/control_table.h"

@@ -7,6 +7,7 @@
 #   wine-run.sh [--headless] PROGRAM.exe [ARGS...]
 #   wine-run.sh --make-template
 #   wine-run.sh --make-prefix DIR
+#   wine-run.sh --env
 #
 # --headless   hides the X display from Wine (the window tests draw on Qt's
 #              offscreen platform and need none).
@@ -14,6 +15,8 @@
 #              prints its folder. Every prefix is a copy of it.
 # --make-prefix DIR  makes DIR (which must not exist) a fresh prefix, for a
 #              caller that runs Wine in it itself and removes it afterwards.
+# --env        prints the Wine settings below, NAME=VALUE a line, for such a
+#              caller to run Wine with.
 # VELISTRA_WINE_KEEP=1 keeps the prefix and prints where it is.
 # VELISTRA_WINE_GRAPHICS=null runs Wine with no display at all (below).
 #
@@ -26,8 +29,14 @@ set -euo pipefail
 
 # Nothing here needs Mono or Gecko: do not offer to install them. Nor may
 # Wine turn Start menu entries into menu entries of this machine's desktop.
+# No debug chatter either.
 overrides='mscoree,mshtml=;winemenubuilder.exe=d'
-export WINEDEBUG=${WINEDEBUG:--all}
+debug=-all
+if [ "${1:-}" = --env ]; then
+    printf 'WINEDEBUG=%s\nWINEDLLOVERRIDES=%s\n' "$debug" "$overrides"
+    exit 0
+fi
+export WINEDEBUG=${WINEDEBUG:-$debug}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-$overrides}
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -45,7 +54,7 @@ init_prefix() {
     done <"$here/wine-fonts.list"
     (
         unset DISPLAY WAYLAND_DISPLAY
-        export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES=$overrides
+        export WINEPREFIX=$1 WINEDEBUG=$debug WINEDLLOVERRIDES=$overrides
         wineboot -i >/dev/null 2>&1
         wine regedit /S "Z:${here//\//\\}/wine-fonts.reg" >/dev/null 2>&1
         wineserver -w
@@ -67,7 +76,7 @@ template_dir() {
         wine --version 2>/dev/null
         cat "$here/wine-fonts.list" "$here/wine-fonts.reg"
         declare -f init_prefix
-        echo "$overrides"
+        echo "$debug $overrides"
     } | sha256sum | cut -c1-16)
     echo "$cache/wine-template-$key"
 }

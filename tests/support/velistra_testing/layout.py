@@ -38,6 +38,8 @@ SPLASH_CLIENT = (px(7380), px(4245))  # 492 x 283
 SPLASH_FRAME = Rect.twips(150, 60, 7080, 4050)
 # A point of the frame's own surface, above the picture and left of every label.
 SPLASH_FREE_SURFACE = (SPLASH_FRAME.x + 60, SPLASH_FRAME.y + 20)
+# The picture (Image1, in the frame) in the splash's client area.
+SPLASH_PICTURE = Rect.twips(150 + 360, 60 + 1080, 2310, 2265)
 
 # ---- the main window
 
@@ -50,6 +52,13 @@ LABEL4 = Rect.twips(8040, 120, 3375, 1335)
 ESCI = Rect.twips(240, 6720, 2175, 855)
 VAI = Rect.twips(2880, 6720, 2535, 855)
 RICOMINCIA = Rect.twips(5880, 6720, 2535, 855)
+
+# ---- the About window
+
+ABOUT_CAPTION = "Informazioni su Velistra"
+ABOUT_CLIENT = Rect.twips(2340, 1935, 5730, 3555)  # on the screen: 156, 129, 382 x 237
+ABOUT_OK = Rect.twips(4245, 2625, 1260, 345)
+ABOUT_SYS_INFO = Rect.twips(4260, 3075, 1245, 345)
 
 # Question index -> (option left, top in twips, answer slot name, slot left, top in twips)
 QUESTIONS = [

@@ -83,6 +83,10 @@ class MainWindow:
     def on_screen(self, rect):
         return rect.moved(*self.origin)
 
+    def choose_informazioni(self):
+        # The menu bar's only entry, at its left end, between the title bar and the layout.
+        self.session.click(self.window.x + 40, (self.window.y + self.origin[1]) // 2)
+
     def slot(self, index):
         # Neighbouring controls overlap by one pixel; look inside that seam.
         return self.on_screen(slot_rect(index)).grown(-2)

@@ -18,7 +18,7 @@ import subprocess
 
 from PIL import Image, ImageChops, ImageFilter
 
-from velistra_testing.x_session import PATIENCE, Failure, XSession, _need, wait_for
+from velistra_testing.x_session import PATIENCE, Failure, XSession, _need, mapped_files, wait_for
 
 BACKGROUND = (0x20, 0x40, 0x60)
 SOCKET = "velistra-wayland"
@@ -185,10 +185,11 @@ class HeadlessWeston:
 def plug_ins(pid):
     """The platform plug-in libraries a process has mapped."""
     try:
-        with open("/proc/%d/maps" % pid) as f:
-            return set(re.findall(r"/(libq(?:xcb|wayland-[a-z]+|offscreen|minimal)\.so)\b", f.read()))
+        files = mapped_files(pid)
     except OSError:
         return set()
+    return {m.group(1) for m in (re.search(r"/(libq(?:xcb|wayland-[a-z]+|offscreen|minimal)\.so)\b", path)
+                                 for path in files) if m}
 
 
 __all__ = ["PATIENCE", "WestonSession", "HeadlessWeston", "plug_ins", "poll", "BACKGROUND", "SOCKET"]

@@ -2,8 +2,8 @@
 
 WinePrefix has tools/windows/wine-run.sh make its prefix in a temporary
 folder (a copy of the runner's template, with its fonts and font
-replacements), runs Windows programs in it with `wine` (no debug chatter, no
-offer to install Mono or Gecko; its exit status is the program's, which the
+replacements), runs Windows programs in it with `wine` (with the runner's settings:
+no debug chatter, no offer to install Mono or Gecko; its exit status is the program's, which the
 prefix checks once), writes registry values byte for byte through a .reg
 file, reads them back as the program's registry reader sees them, and ends
 every Wine process of the prefix and removes it at the end.  The prefix's
@@ -19,11 +19,24 @@ import shutil
 import subprocess
 import tempfile
 
-from velistra_testing.x_session import PATIENCE, Failure
+from velistra_testing.x_session import PATIENCE, Failure, _need
 
 # The one maker of Wine prefixes.
 WINE_RUN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "windows",
                         "wine-run.sh")
+
+
+
+def _wine_settings():
+    """The settings every Wine run takes (no debug chatter, no offer to install Mono or Gecko, no menu
+    builder), as the runner gives them."""
+    result = subprocess.run([WINE_RUN, "--env"], capture_output=True, text=True, timeout=PATIENCE)
+    if result.returncode != 0:
+        raise Failure("wine-run.sh --env failed (%d): %s" % (result.returncode, result.stderr[-2000:]))
+    return dict(line.split("=", 1) for line in result.stdout.splitlines() if line)
+
+
+WINE_SETTINGS = _wine_settings()
 
 # The folder of the Windows build, and what it must hold.
 WINDOWS_DIR_VARIABLE = "VELISTRA_WINDOWS_BUILD_DIR"
@@ -41,13 +54,6 @@ def windows_build(name, *elsewhere):
             return path
     raise Failure("%s is missing: build the Windows program first with ./build.sh windows"
                   % os.path.join(folder, name))
-
-
-def _need(tool):
-    path = shutil.which(tool)
-    if not path:
-        raise Failure("%s is not installed (see tools/debian-packages.txt: wine, wine64)" % tool)
-    return path
 
 
 def reg_hex(data):
@@ -103,10 +109,7 @@ class WinePrefix:
         for key in ("WINEARCH", "WINELOADER", "WINESERVER", "WINEDLLPATH"):
             env.pop(key, None)
         env["WINEPREFIX"] = self.path
-        env["WINEDEBUG"] = "-all"
-        # Nothing here needs .NET or a browser engine: no offer to install them. No menu
-        # builder either, or a Start-menu entry would become a desktop entry of the host's.
-        env["WINEDLLOVERRIDES"] = "mscoree,mshtml=;winemenubuilder.exe=d"
+        env.update(WINE_SETTINGS)
         if self.display:
             env["DISPLAY"] = self.display
         else:
@@ -126,12 +129,8 @@ class WinePrefix:
         if result.returncode != 0:
             raise Failure("wine-run.sh --make-prefix failed (%d): %s" % (
                 result.returncode, result.stderr.decode(errors="replace")[-2000:]))
+        # The runner has checked the prefix it made: its registry and the font replacements in it.
         self._booted = True
-        if not os.path.isfile(os.path.join(self.path, "system.reg")):
-            raise Failure("wine-run.sh made no prefix in %s" % self.path)
-        with open(os.path.join(self.path, "user.reg"), encoding="utf-8", errors="replace") as f:
-            if "[Software\\\\Wine\\\\Fonts\\\\Replacements]" not in f.read():
-                raise Failure("the font replacements did not reach the prefix %s" % self.path)
         # Is wine's exit status the program's? cmd's "exit 3" must come back as 3.
         status = self.wine("cmd.exe", "/c", "exit", "3").returncode
         if status != 3:

@@ -47,6 +47,12 @@ def check(condition, message):
         raise Failure(message)
 
 
+def mapped_files(pid):
+    """The paths of the files a process has mapped (its /proc/PID/maps); OSError once it has ended."""
+    with open("/proc/%d/maps" % pid) as maps:
+        return {fields[5].strip() for fields in (line.split(maxsplit=5) for line in maps) if len(fields) == 6}
+
+
 def _need(tool):
     path = shutil.which(tool)
     if not path:
