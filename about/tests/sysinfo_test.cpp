@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "about/registry_memory.h"
 #include "about/sysinfo.h"
+#include "about/registry_memory.h"
 #include "tests/support/launcher_fakes.h"
 
 namespace {

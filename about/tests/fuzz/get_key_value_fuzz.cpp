@@ -32,9 +32,9 @@
 #include <string>
 #include <vector>
 
-#include "about/registry_memory.h"
 #include "about/registry_value.h"
 #include "about/sysinfo.h"
+#include "about/registry_memory.h"
 #include "tests/support/launcher_fakes.h"
 
 namespace {
