@@ -36,6 +36,22 @@ inline constexpr RegistryResult kErrorMoreData = 234;
 // enumerate subkeys and notify.
 inline constexpr std::uint32_t kKeyQueryValue = 0x0001;
 inline constexpr std::uint32_t kKeyRead = 0x20019;
+// Flags that choose a registry view (KEY_WOW64_64KEY, KEY_WOW64_32KEY) rather
+// than asking for a right.
+inline constexpr std::uint32_t kKeyWow64Flags = 0x0100 | 0x0200;
+
+// Whether `key` is one of the predefined roots, HKEY_CLASSES_ROOT to
+// HKEY_CURRENT_CONFIG, which are open without being opened.
+inline constexpr bool IsPredefinedKey(RegistryKey key) {
+    return key >= 0x80000000 && key <= 0x80000006;
+}
+
+// Whether Windows grants a standard user `access` to a key below `root`: below
+// HKEY_LOCAL_MACHINE reading and nothing more, elsewhere what is asked.
+inline constexpr bool GrantedToStandardUser(RegistryKey root, std::uint32_t access) {
+    return root != kHkeyLocalMachine || (access & ~(kKeyRead | kKeyWow64Flags)) == 0;
+}
+
 // The data buffer of one query.
 using ValueBuffer = std::span<std::uint8_t, kValueBufferSize>;
 
@@ -64,8 +80,8 @@ public:
 };
 
 // The registry of the platform the program runs on: Windows' own
-// (registry_win32.cpp), or on other systems a static empty in-memory registry
-// (registry_other.cpp), in which nothing is registered.
+// (registry_win32.cpp), or on other systems one in which nothing is registered
+// (registry_other.cpp).
 Registry &PlatformRegistry();
 
 // How GetKeyValue ends: true or false as its callers read it, or an error that

@@ -18,7 +18,7 @@ root=$PWD
 say() { printf '==> %s\n' "$*" >&2; }
 
 build_dir=build/fuzz-coverage
-files=(about/registry_value.cpp about/sysinfo.cpp about/registry_memory.cpp)
+files=(about/registry_value.cpp about/sysinfo.cpp about/tests/registry_memory.cpp)
 
 folders=("$@")
 if [ ${#folders[@]} -eq 0 ]; then

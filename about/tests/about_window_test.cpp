@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "about/about.h"
-#include "about/registry_memory.h"
+#include "about/tests/registry_memory.h"
 #include "tests/support/colour_support.h"
 #include "tests/support/launcher_fakes.h"
 #include "tests/support/stand_in_program.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "about/registry_memory.h"
 #include "about/sysinfo.h"
+#include "about/tests/registry_memory.h"
 #include "tests/support/launcher_fakes.h"
 
 namespace {
@@ -61,10 +61,10 @@ Answers Ask(velistra::Registry &registry, RegistryKey root, const std::string &n
     return answers;
 }
 
-// The result codes of a registry with no keys at all, from the program's own
-// and from a fresh in-memory one: below a root every key is missing, a root
-// itself opens with the rights a standard user has, and a handle not given out
-// (or closed) is invalid.
+// The same result codes as a registry with no keys at all, the in-memory one
+// left empty: below a root every key is missing, a root itself opens with the
+// rights a standard user has, and a handle not given out (or closed) is
+// invalid.
 TEST(PlatformRegistryTest, AnswersAsAnEmptyRegistry) {
     struct Request {
         RegistryKey Root;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "about/sysinfo.h"
-#include "about/registry_memory.h"
+#include "about/tests/registry_memory.h"
 #include "tests/support/launcher_fakes.h"
 
 namespace {

@@ -34,7 +34,7 @@
 
 #include "about/registry_value.h"
 #include "about/sysinfo.h"
-#include "about/registry_memory.h"
+#include "about/tests/registry_memory.h"
 #include "tests/support/launcher_fakes.h"
 
 namespace {

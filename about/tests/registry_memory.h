@@ -1,7 +1,6 @@
-// A registry held in memory: keys and values with the result codes, sizes and
-// access rules of Windows' registry for a standard user, and the data as
-// stored (texts in UTF-16). Left empty it is the registry of systems other
-// than Windows; the tests fill their own.
+// A registry for the tests: keys and values held in memory, with the result
+// codes, sizes and access rules of Windows' registry for a standard user, and
+// the data as stored (texts in UTF-16). Each test fills its own.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "about/registry_memory.h"
+#include "about/tests/registry_memory.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,22 +8,6 @@
 namespace velistra {
 
 namespace {
-
-// Flags that choose a registry view (KEY_WOW64_64KEY, KEY_WOW64_32KEY) rather
-// than asking for a right.
-constexpr std::uint32_t kKeyWow64Flags = 0x0100 | 0x0200;
-
-// Whether `key` is one of the predefined roots, HKEY_CLASSES_ROOT to
-// HKEY_CURRENT_CONFIG, which are open without being opened.
-constexpr bool IsPredefinedKey(RegistryKey key) {
-    return key >= 0x80000000 && key <= 0x80000006;
-}
-
-// Whether Windows grants a standard user `access` to a key below `root`: below
-// HKEY_LOCAL_MACHINE reading and nothing more, elsewhere what is asked.
-constexpr bool GrantedToStandardUser(RegistryKey root, std::uint32_t access) {
-    return root != kHkeyLocalMachine || (access & ~(kKeyRead | kKeyWow64Flags)) == 0;
-}
 
 // Registry names compare without regard to case.
 std::string Folded(const std::string &name) {
