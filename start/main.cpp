@@ -2,12 +2,11 @@
 // first and only window; the program ends when its last window has closed.
 #include <QApplication>
 
-#include "forms/splash.h"
 #include "start/command_line.h"
 #include "start/font_warmup.h"
 #include "start/out_of_memory.h"
-#include "start/painter_threads.h"
 #include "start/platform_choice.h"
+#include "forms/splash.h"
 #include "start/start_failure.h"
 #include "toolkit/toolkit.h"
 
@@ -23,7 +22,6 @@ int main(int argc, char *argv[]) {
     // Asked for before QApplication picks a platform plug-in.
     velistra::PlatformArguments arguments(argc, argv);
     velistra::FontWarmup fonts;  // the font system loads while Qt starts
-    velistra::StartPainterThreads();
     QApplication app(arguments.Count(), arguments.Values());
     QApplication::setApplicationName(velistra::ProgramTitle());
     QApplication::setApplicationVersion(velistra::VersionNumbers(velistra::TheProgramVersion()));
