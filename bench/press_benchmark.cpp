@@ -15,8 +15,8 @@
 #include <QtTest>
 
 #include "bench/allocation_count.h"
-#include "forms/form1.h"
 #include "engine/program_random.h"
+#include "forms/form1.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -2,11 +2,11 @@
 // first and only window; the program ends when its last window has closed.
 #include <QApplication>
 
+#include "forms/splash.h"
 #include "start/command_line.h"
 #include "start/font_warmup.h"
 #include "start/out_of_memory.h"
 #include "start/platform_choice.h"
-#include "forms/splash.h"
 #include "start/start_failure.h"
 #include "toolkit/toolkit.h"
 
