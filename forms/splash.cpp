@@ -51,10 +51,28 @@ class DisplayLabel final : public QLabel {
 public:
     using QLabel::QLabel;
 
+    // The label's background, filled by the label itself rather than by Qt:
+    // Qt leaves what an opaque widget covers out of the widgets beneath it, so
+    // the two labels over the picture's edge would cut its clip into several
+    // rectangles, and Qt's painter blends a picture under such a clip on
+    // helper threads it starts for that first paint (costly under Wine). Not
+    // opaque to Qt, the labels leave the picture one rectangle, copied on the
+    // painting thread, and paint over it.
+    void FillOwnBackground() { m_fillsBackground = true; }
+
 protected:
+    void paintEvent(QPaintEvent *event) override {
+        if (m_fillsBackground) {
+            QPainter(this).fillRect(rect(), palette().brush(backgroundRole()));
+        }
+        QLabel::paintEvent(event);
+    }
     void mousePressEvent(QMouseEvent *event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
     void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
+
+private:
+    bool m_fillsBackground = false;
 };
 
 // A frame with a Click: press and release of the left button on its own
@@ -165,7 +183,7 @@ frmSplash::frmSplash(ProgramVersion version)
                 label->setTextFormat(Qt::PlainText);
                 label->setAlignment(control.Alignment);
                 label->setWordWrap(control.Sizing == LabelSizing::Fixed);
-                label->setAutoFillBackground(true);
+                label->FillOwnBackground();
                 widget = label;
                 break;
             }

@@ -3,6 +3,7 @@
 // a screen reader, and both ways out: a character key ends the program, a
 // click on the frame's own surface opens the main window once.
 #include <QAccessible>
+#include <QImage>
 #include <QLabel>
 #include <QScreen>
 #include <QtTest>
@@ -66,7 +67,15 @@ private slots:
         }
         QVERIFY(label);
         QCOMPARE(label->alignment(), control.Alignment);
-        QVERIFY(label->autoFillBackground());
+        // The label covers what lies under it, the picture's edge included,
+        // with its own background: the row above its text is all background.
+        QImage shot(label->size(), QImage::Format_ARGB32);
+        shot.fill(Qt::magenta);
+        label->render(&shot);
+        const QColor background = label->palette().color(label->backgroundRole());
+        for (int x = 0; x < shot.width(); ++x) {
+            QCOMPARE(shot.pixelColor(x, 0), background);
+        }
         QCOMPARE(label->font().family(), QStringLiteral("Arial"));
         QCOMPARE(label->font().pointSizeF(), control.Font.Points);
         QCOMPARE(static_cast<int>(label->font().weight()), control.Font.Weight);
