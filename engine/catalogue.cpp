@@ -244,7 +244,7 @@ constexpr std::array<std::string_view, 428> kTexts = {
     /* 197 */ "Un gelato e un cucchiaino solo? Amore. Gli amici se lo portano da casa.",
     /* 198 */ "E' amore: usa il cognome come a scuola. Col nome perde la parola.",
     /* 199 */ "Guardi il meteo della sua città: se piove là, ti bagni qua.",
-    /* 200 */ "Se ti guarda, sbagli pure il parcheggio. Amore: più guarda, peggio.",
+    /* 200 */ "Batticuore da amici? Ma dai. Gli amici non ti fanno bruciare il sugo.",
     /* 201 */ "Amicizia: la felpa la rivuole indietro. L'amore ci dorme dentro.",
     /* 202 */ "Per mano sulle strisce, anche col verde. Forse chi si tiene non si perde.",
     /* 203 */ "Gli amici non si guardano così, neanche quando arriva il conto.",
