@@ -59,7 +59,7 @@ constexpr std::array<std::string_view, 428> kTexts = {
     /*  21 */ "Usa il tuo profumo, e nega. Lo sa pure il collega.",
     /*  22 */ "Ha l'anima come i vetri prima di Pasqua: così puliti che ci sbatti il naso.",
     /*  23 */ "Un pacco col tuo nome sopra l'armadio. Fischietta e alza la radio.",
-    /*  24 */ "Cancella la cronologia, e sorride. Anello o cucciolo? Non decide.",
+    /*  24 */ "Chiude il portatile, e sorride. Anello o cucciolo? Non decide.",
     /*  25 */ "Telefono sbloccato sul divano: il gatto, e una zia di Bolzano.",
     /*  26 */ "Il velo è fitto: ti nasconde tutto.",
     /*  27 */ "Lava i piatti ogni sera? Guarda l'auto: una botta sulla portiera.",
