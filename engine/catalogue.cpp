@@ -100,7 +100,7 @@ constexpr std::array<std::string_view, 428> kTexts = {
     /*  60 */ "Le code con te, al casello. In due, anche il traffico è bello.",
     /*  61 */ "Vocale sbagliato: era per il sarto. A te non tocca nemmeno lo scarto.",
     /*  62 */ "Due spazzolini in un bicchiere: vuole la vita con te, e tutte le tue sere.",
-    /*  63 */ "Col thermos, te in tribuna: sei il suo portafortuna.",
+    /*  63 */ "In tribuna col thermos: sei il suo portafortuna.",
     /*  64 */ "Fa come il gatto del palazzo. Cena da te, e dorme sul terrazzo.",
     /*  65 */ "Velistra legge la sua lista della spesa: pane, latte, tu, la chiesa.",
     /*  66 */ "Vuole te, e l'ha detto alla nonna. Che accende un cero alla Madonna.",
