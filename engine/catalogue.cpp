@@ -330,7 +330,7 @@ constexpr std::array<std::string_view, 428> kTexts = {
     /* 280 */ "Soldi: sognate la Senna, vi tocca il Po. Bello al tramonto, però.",
     // 14: Mi tradisce ?
     /* 281 */ "No. Ha tradito solo il parrucchiere, e se ne pente ancora.",
-    /* 282 */ "Telefono a faccia in giù? Un segreto, o una crepa da non vedere più.",
+    /* 282 */ "Cellulare a faccia in giù? Forse si vergogna della cover. Forse no.",
     /* 283 */ "No. Sbircia le vetrine, ma la tessera fedeltà ce l'ha solo da te.",
     /* 284 */ "Di sera? Cane e ciabatte. Per tradire servono scarpe adatte.",
     /* 285 */ "Indaghi a notte fonda? L'alibi russa, e ti ruba la sponda.",
