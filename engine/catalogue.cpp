@@ -342,7 +342,7 @@ constexpr std::array<std::string_view, 428> kTexts = {
     /* 291 */ "Sei la sua squadra da una vita intera: retrocedi, e non cambia bandiera.",
     /* 292 */ "Per tradire serve un artista. Scorda il latte anche con la lista.",
     /* 293 */ "Scrive <<sono per strada>> da sotto la doccia. Per il resto, è roccia.",
-    /* 294 */ "Codice nuovo, suoneria spenta. Sì, e una riunione che ogni giovedì si inventa.",
+    /* 294 */ "Codice nuovo, suoneria spenta. Sì, e in auto, gomme alla menta.",
     /* 295 */ "Un amante? Ma quando. Ogni sera litiga con te per il telecomando.",
     /* 296 */ "Il giovedì va a tango, e tu non balli. Iscriviti, e pesta calli.",
     /* 297 */ "No. Il dubbio è una zanzara. Ronza al buio, e alla luce è un puntino.",
@@ -440,7 +440,7 @@ constexpr std::array<std::string_view, 428> kTexts = {
     /* 385 */ "Giornale: sole. Telefono: neve. Esci, e se gela, bacio breve.",
     // 19: Devo scegliere Lui /Lei o laltro/l'altra ?
     /* 386 */ "Dolce o pane? La prima persona è pane: il dolce stanca, il pane rimane.",
-    /* 387 */ "Dalla prima persona abbaia il cane. Con l'altra, suonano le campane.",
+    /* 387 */ "Dietro la sua porta abbaia il cane. Dietro l'altra porta, suonano le campane.",
     /* 388 */ "Non ora: è come fare la spesa a stomaco vuoto.",
     /* 389 */ "Perdi le chiavi? La prima persona sa in che giacca, e in che tasca.",
     /* 390 */ "Coi segni del cuscino in faccia, la prima persona ti abbraccia.",
