@@ -67,15 +67,14 @@ private slots:
         }
         QVERIFY(label);
         QCOMPARE(label->alignment(), control.Alignment);
-        // The label covers what lies under it, the picture's edge included,
-        // with its own background: the row above its text is all background.
-        QImage shot(label->size(), QImage::Format_ARGB32);
-        shot.fill(Qt::magenta);
-        label->render(&shot);
-        const QColor background = label->palette().color(label->backgroundRole());
-        for (int x = 0; x < shot.width(); ++x) {
-            QCOMPARE(shot.pixelColor(x, 0), background);
-        }
+        // The label covers what lies under it, the picture's edge included:
+        // in the painted splash its box shows the label alone, on its own
+        // background.
+        QImage shot(splash.size(), QImage::Format_ARGB32);
+        splash.render(&shot);
+        QImage alone(label->size(), QImage::Format_ARGB32);
+        label->render(&alone);
+        QCOMPARE(shot.copy(QRect(label->mapTo(&splash, QPoint()), label->size())), alone);
         QCOMPARE(label->font().family(), QStringLiteral("Arial"));
         QCOMPARE(label->font().pointSizeF(), control.Font.Points);
         QCOMPARE(static_cast<int>(label->font().weight()), control.Font.Weight);
